@@ -1,0 +1,107 @@
+// Test helper: a cpp-httplib server on 127.0.0.1 at a free port, run on its own thread
+// for the life of the object, and a frame pump that waits for network answers.
+//
+//   LocalHttpServer srv;
+//   srv.server.Get("/x", [](const httplib::Request&, httplib::Response& r) { r.set_content("ok", "text/plain"); });
+//   srv.start();
+//   ... srv.url("/x") ...
+//
+// Handlers that must answer late wait on `release()` (or their own bound), so that the
+// server always stops promptly when the test ends.
+#pragma once
+#include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "platform/kestle/Engine.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace testnet {
+
+class LocalHttpServer {
+public:
+    httplib::Server server;
+
+    LocalHttpServer() = default;
+    ~LocalHttpServer() { stop(); }
+
+    void start() {
+        port_ = server.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server.listen_after_bind(); });
+        for (int i = 0; i < 500 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+
+    void stop() {
+        release();
+        if (thread_.joinable()) {
+            server.stop();
+            thread_.join();
+        }
+    }
+
+    int port() const { return port_; }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string url(const std::string& path) const { return base() + path; }
+
+    // Lets handlers blocked in waitRelease() return.
+    void release() {
+        {
+            std::lock_guard lk(mu_);
+            released_ = true;
+        }
+        cv_.notify_all();
+    }
+    // For "late" handlers: blocks until release() or `maxMs`.
+    void waitRelease(int maxMs) {
+        std::unique_lock lk(mu_);
+        cv_.wait_for(lk, std::chrono::milliseconds(maxMs), [this] { return released_; });
+    }
+
+    std::atomic<int> hits{0};
+
+private:
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mu_;
+    std::condition_variable cv_;
+    bool released_ = false;
+};
+
+// A port on 127.0.0.1 that nothing listens on (bound, then closed at once).
+inline int closedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// Steps `engine` on a fixed 1/60 s clock until `done()` or `maxSeconds` of real time.
+// `wait` (optional) blocks briefly on network activity between frames.
+inline bool pumpUntil(kestle::Engine& engine, const std::function<bool()>& done, double maxSeconds = 5.0,
+                      const std::function<void()>& wait = {}) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        engine.step(1.0f / 60.0f);
+        if (wait) wait();
+        else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace testnet
