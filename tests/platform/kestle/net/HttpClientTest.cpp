@@ -160,10 +160,13 @@ TEST_F(HttpClientThreaded, ThrowingCallbackIsLoggedAndOthersStillRun) {
     kestle::LogCapture log;
     HttpRequest req;
     req.url = srv.url("/hello");
-    int ok = 0;
-    client->send(req, [](const HttpResponse&) { throw std::runtime_error("boom"); });
+    int ok = 0, threw = 0;
+    client->send(req, [&](const HttpResponse&) {
+        ++threw;
+        throw std::runtime_error("boom");
+    });
     client->send(req, [&](const HttpResponse&) { ++ok; });
-    testnet::pumpUntil(engine, [&] { return ok > 0; }, 5.0, [&] { client->wait(5); });
+    testnet::pumpUntil(engine, [&] { return ok + threw == 2; }, 5.0, [&] { client->wait(5); });
     EXPECT_EQ(ok, 1);
     EXPECT_TRUE(log.contains("boom", kestle::LogLevel::Error));
 }
