@@ -1,0 +1,146 @@
+// Loading the document from the assets folder and decoding broken documents: every
+// problem names its table, row and field, and the rest of the document still loads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "framework/config/CfgLoader.h"
+#include "platform/kestle/Application.h"
+#include "platform/kestle/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BrokenCase {
+    const char* name;
+    const char* doc;
+    const char* logged;    // a logged error must contain this
+    bool tablesExist;      // decode still gives a table set
+};
+
+const BrokenCase kBroken[] = {
+    {"NotJson", R"({"item_db": {"1": )", "is not JSON", false},
+    {"RootIsArray", R"([1, 2])", "not a JSON object of tables", false},
+    {"MissingTable", R"({"item_db": {}})", "table \"sound_db\": missing", true},
+    {"TableOfWrongKind", R"({"item_db": [1]})", "table \"item_db\": should be a JSON object", true},
+    {"ListTableAsObject", R"({"item_add_sub_statis_db": {}})", "table \"item_add_sub_statis_db\": should be a JSON array", true},
+    {"RowNotObject", R"({"item_db": {"1": 5, "2": {"id": "2"}}})", "table \"item_db\" row \"1\": is not a JSON object", true},
+    {"FieldWrongType", R"({"item_db": {"1": {"id": "1", "initCount": "many", "name": "Gem"}}})",
+     "table \"item_db\" row \"1\": field \"initCount\" should be int", true},
+    {"FractionForInt", R"({"item_db": {"1": {"initCount": 2.5}}})", "field \"initCount\" should be int", true},
+    {"BadArrayElement", R"({"chest_db": {"1": {"skinIdArr": [1, "x"]}}})", "field \"skinIdArr\" should be int array", true},
+    {"UnknownField", R"({"item_db": {"1": {"colour": 3}}})", "unknown field \"colour\"", true},
+    {"KeyFieldDisagrees", R"({"item_db": {"1": {"id": "2"}}})", "key field \"id\" is \"2\"", true},
+    {"BannerKeyClash", R"({"adv_db": {"a": {}}, "adv_banner_int_db": {"a": {"advType": "banner"}}})",
+     "row \"a\": key already in adv_db", true},
+    {"PanelListNotArray", R"({"view_method_call_point_event_db": {"PanelGame": {}}})",
+     "row \"PanelGame\": should be a JSON array", true},
+};
+
+class BrokenDocument : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenDocument, LogsWhereAndKeepsDefaults) {
+    const auto& c = GetParam();
+    kestle::LogCapture log;
+    CfgLoader::DecodeResult r;
+    ASSERT_NO_THROW(r = CfgLoader::decode(c.doc));
+    EXPECT_TRUE(log.contains(c.logged, kestle::LogLevel::Error)) << c.logged;
+    EXPECT_GT(r.errors, 0);
+    EXPECT_EQ(static_cast<bool>(r.tables), c.tablesExist);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenDocument, ::testing::ValuesIn(kBroken),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BrokenDocumentRows, GoodPartsStillLoad) {
+    kestle::LogCapture log;
+    auto r = CfgLoader::decode(R"({
+        "item_db": {"1": 5, "2": {"id": "2", "initCount": "x", "name": "Coin"}},
+        "item_add_sub_statis_db": [{"bAddItem": true}, 7, {"bAddItem": true}]
+    })");
+    ASSERT_TRUE(r.tables);
+    EXPECT_FALSE(r.tables->item_db.get("1"));
+    auto coin = r.tables->item_db.get("2");
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(coin->initCount, 0);
+    EXPECT_EQ(coin->name, "Coin");
+    // A bad list row keeps its place, so later rows keep their indexes.
+    ASSERT_EQ(r.tables->item_add_sub_statis_db.size(), 3u);
+    EXPECT_FALSE(r.tables->item_add_sub_statis_db.get(1)->bAddItem);
+    EXPECT_TRUE(r.tables->item_add_sub_statis_db.get(2)->bAddItem);
+    // The clashing banner row does not replace the ad point.
+    auto clash = CfgLoader::decode(R"({"adv_db": {"a": {"advType": "video", "bGridAd": true}},
+                                      "adv_banner_int_db": {"a": {"advType": "banner"}}})");
+    EXPECT_EQ(clash.tables->adv_db.get("a")->advType, "video");
+}
+
+class CfgLoaderInit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("cfgloader_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "Game" / "cfg");
+        oldAssets_ = kestle::Application::assetsPath();
+        kestle::Application::setAssetsPath(dir_.string());
+        CfgLoader::reset();
+    }
+    void TearDown() override {
+        CfgLoader::reset();
+        kestle::Application::setAssetsPath(oldAssets_);
+        fs::remove_all(dir_);
+    }
+    void writeDoc(const std::string& text) {
+        std::ofstream(dir_ / "Game" / "cfg" / "allCfgDb.json", std::ios::binary) << text;
+    }
+    fs::path dir_;
+    std::string oldAssets_;
+};
+
+TEST_F(CfgLoaderInit, LoadsOnceAndLaterCallsCompleteAtOnce) {
+    writeDoc("\xEF\xBB\xBF" R"({"sound_db": {"1": {"id": "1", "fileName": "bgm.mp3"}}})");
+    kestle::LogCapture log;
+    int calls = 0;
+    bool ok = false;
+    CfgLoader::init([&](bool r) { ++calls; ok = r; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(CfgLoader::loaded);
+    ASSERT_TRUE(db::sound_db("1"));
+    EXPECT_EQ(db::sound_db("1")->fileName, "bgm.mp3");
+    EXPECT_TRUE(log.contains("decode cfg cost time:"));
+    EXPECT_TRUE(log.contains("init cfg cost time:"));
+
+    // A changed file is not read again.
+    writeDoc(R"({"sound_db": {}})");
+    CfgLoader::init([&](bool r) { ++calls; ok = r; });
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(db::sound_db("1"));
+    CfgLoader::init(nullptr); // an empty callback is allowed
+}
+
+TEST_F(CfgLoaderInit, MissingDocumentCompletesWithFalse) {
+    kestle::LogCapture log;
+    bool called = false, ok = true;
+    CfgLoader::init([&](bool r) { called = true; ok = r; });
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(CfgLoader::loaded);
+    EXPECT_TRUE(log.contains("cfg document missing", kestle::LogLevel::Error));
+    EXPECT_FALSE(db::item_db("1"));
+}
+
+TEST_F(CfgLoaderInit, UnparsableDocumentCompletesWithFalseAndEmptyTables) {
+    writeDoc("not json at all");
+    bool called = false, ok = true;
+    CfgLoader::init([&](bool r) { called = true; ok = r; });
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(CfgLoader::loaded);
+    EXPECT_TRUE(db::item_db_map().empty());
+}
+
+} // namespace
