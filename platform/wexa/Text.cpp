@@ -1,0 +1,89 @@
+#include "platform/wexa/Text.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace wexa {
+
+namespace {
+// Decodes the next code point; bad bytes count as one character each.
+char32_t next(const std::string& s, std::size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (i + n > s.size()) n = 1;
+    char32_t cp = n == 1 ? c : (c & (0xff >> (n + 1)));
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+    i += n;
+    return cp;
+}
+bool wide(char32_t cp) { return cp >= 0x1100; }
+} // namespace
+
+std::size_t utf8Length(const std::string& s) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.size(); ++n) next(s, i);
+    return n;
+}
+
+std::string utf8Prefix(const std::string& s, std::size_t chars) {
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < chars && i < s.size(); ++n) next(s, i);
+    return s.substr(0, i);
+}
+
+Text::Text() { setTouchable(false); }
+
+void Text::setText(const std::string& t) {
+    text_ = t;
+    fit();
+}
+
+void Text::setFontSize(int s) {
+    fontSize_ = std::max(1, s);
+    fit();
+}
+
+void Text::setAutoSize(AutoSize a) {
+    autoSize_ = a;
+    fit();
+}
+
+float Text::textWidth() const {
+    float widest = 0, line = 0;
+    for (std::size_t i = 0; i < text_.size();) {
+        char32_t cp = next(text_, i);
+        if (cp == '\n') {
+            widest = std::max(widest, line);
+            line = 0;
+            continue;
+        }
+        line += wide(cp) ? fontSize_ : fontSize_ * 0.5f;
+    }
+    return std::max(widest, line);
+}
+
+float Text::textHeight() const {
+    int lines = 1 + static_cast<int>(std::count(text_.begin(), text_.end(), '\n'));
+    return lines * fontSize_ * 1.25f;
+}
+
+void Text::fit() {
+    if (autoSize_ == AutoSize::Both) setSize(textWidth(), textHeight());
+    else if (autoSize_ == AutoSize::Height) setSize(width(), textHeight());
+}
+
+Input::Input() {
+    setTouchable(true);
+    setAutoSize(AutoSize::None);
+}
+
+void Input::typeText(const std::string& t) {
+    std::string v = maxLength_ > 0 ? utf8Prefix(t, static_cast<std::size_t>(maxLength_)) : t;
+    if (v == text()) return;
+    setText(v);
+    emit(EventType::Changed);
+}
+
+void Input::submit() { emit(EventType::Submit); }
+
+} // namespace wexa

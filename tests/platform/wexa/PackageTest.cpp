@@ -1,0 +1,176 @@
+// Packages: a hand-written file loads and builds; bound classes are built (also as list
+// items); bad input is logged and builds nothing.
+#include "WexaFixture.h"
+
+#include "platform/kestle/Log.h"
+#include "platform/wexa/Button.h"
+#include "platform/wexa/Controller.h"
+#include "platform/wexa/Factory.h"
+#include "platform/wexa/Image.h"
+#include "platform/wexa/List.h"
+#include "platform/wexa/ProgressBar.h"
+#include "platform/wexa/Text.h"
+
+using namespace wexa;
+
+namespace {
+// A program widget bound to an item: records what it found when the library called
+// its hook.
+struct SkinItemView : Component {
+    static inline int built = 0;
+    Text* label = nullptr;
+    int controllersAtHook = -1;
+    void onConstruct() override {
+        ++built;
+        label = find<Text>("CC_labelName");
+        controllersAtHook = numControllers();
+    }
+};
+struct NotAButton : Component {};
+} // namespace
+
+TEST_F(WexaFixture, HandWrittenPackageBuildsItsTree) {
+    ASSERT_NE(loadDemo(), nullptr);
+    EXPECT_EQ(loadDemo(), Package::getByName("demo")); // adding again returns the loaded one
+    const PackageItem* item = Package::getItemByURL("ui://demo/PanelDemo");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->width, 576);
+
+    auto panel = std::dynamic_pointer_cast<Component>(Package::createObjectFromURL("ui://demo/PanelDemo"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->resourceURL(), "ui://demo/PanelDemo");
+    EXPECT_FLOAT_EQ(panel->pivotX(), 0.5f);
+    EXPECT_TRUE(panel->opaque());
+
+    auto* title = panel->find<Text>("cc_labelTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "皮肤商店");
+    EXPECT_EQ(title->color(), 0xffcc00ffu);
+    EXPECT_FLOAT_EQ(title->width(), 4 * 32.0f); // four wide characters
+
+    auto* ok = panel->find<Button>("cc_buttonOk");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->title(), "OK");
+    EXPECT_FLOAT_EQ(ok->x(), 228);
+    EXPECT_FLOAT_EQ(ok->width(), 120);
+    EXPECT_FALSE(panel->find("CC_buttonHidden")->visible());
+
+    auto* bar = panel->find<ProgressBar>("cc_progressBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->getChild("bar")->width(), 50); // 25 of 100 on a 200-wide bar
+    EXPECT_EQ(dynamic_cast<Text*>(bar->getChild("title"))->text(), "25%");
+
+    ASSERT_NE(panel->getController("tab"), nullptr);
+    EXPECT_EQ(panel->getController("tab")->pageCount(), 3);
+    EXPECT_NE(panel->getTransition("in"), nullptr);
+}
+
+TEST_F(WexaFixture, DepthFirstFindTakesFirstMatchAndSearchesOnlyComponents) {
+    auto outer = std::make_shared<Component>();
+    auto a = std::make_shared<Component>();
+    auto b = std::make_shared<Component>();
+    auto deep = std::make_shared<Text>();
+    deep->setName("cc_title");
+    auto later = std::make_shared<Text>();
+    later->setName("cc_title");
+    b->addChild(deep);
+    a->addChild(b);
+    outer->addChild(a);
+    outer->addChild(later);
+    EXPECT_EQ(outer->find("cc_title"), deep.get()); // two levels down, but before `later`
+    EXPECT_EQ(outer->getChildByPath(""), nullptr);
+    a->setName("a");
+    b->setName("b");
+    EXPECT_EQ(outer->getChildByPath("a/b/cc_title"), deep.get());
+}
+
+TEST_F(WexaFixture, BoundClassIsBuiltDirectlyNestedAndAsListItem) {
+    Factory::bind<SkinItemView>("ui://demo/SkinItem");
+    SkinItemView::built = 0;
+    ASSERT_NE(loadDemo(), nullptr);
+
+    auto direct = Package::createObjectFromURL("ui://demo/SkinItem");
+    auto* view = direct->as<SkinItemView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->label, nullptr); // content was in place when the hook ran
+    EXPECT_EQ(view->controllersAtHook, 1);
+
+    auto panel = std::dynamic_pointer_cast<Component>(Package::createObjectFromURL("ui://demo/PanelDemo"));
+    auto* list = panel->find<List>("CC_listShop");
+    ASSERT_NE(list, nullptr);
+    list->setNumItems(10);
+    ASSERT_GT(list->numChildren(), 0);
+    for (auto& c : list->children()) EXPECT_NE(c->as<SkinItemView>(), nullptr);
+    EXPECT_EQ(SkinItemView::built, 1 + list->numChildren());
+    Factory::unbind("ui://demo/SkinItem");
+}
+
+TEST_F(WexaFixture, BoundClassOfWrongKindFallsBackWithLog) {
+    kestle::LogCapture log;
+    Factory::bind<NotAButton>("ui://demo/ButtonOk");
+    ASSERT_NE(loadDemo(), nullptr);
+    auto n = Package::createObjectFromURL("ui://demo/ButtonOk");
+    EXPECT_NE(n->as<Button>(), nullptr);
+    EXPECT_TRUE(log.contains("not of the item's kind", kestle::LogLevel::Error));
+    Factory::unbind("ui://demo/ButtonOk");
+}
+
+TEST_F(WexaFixture, BadPackagesAndAddressesAreLoggedNotFatal) {
+    kestle::LogCapture log;
+    EXPECT_EQ(Package::addPackage("Assets/Game/wexa/none/none"), nullptr);
+    EXPECT_TRUE(log.contains("none_wex.bytes: package file not found", kestle::LogLevel::Error));
+
+    EXPECT_EQ(Package::addPackage("Assets/Game/wexa/broken/broken"), nullptr);
+    EXPECT_TRUE(log.contains("broken_wex.bytes: malformed package", kestle::LogLevel::Error));
+
+    EXPECT_EQ(Package::addPackageFromText(R"({"items": []})", "x_"), nullptr);
+    EXPECT_TRUE(log.contains("no \"name\"", kestle::LogLevel::Error));
+
+    // Bad items and children are skipped; the rest of the package loads.
+    auto* p = Package::addPackageFromText(R"({"name": "half", "items": [
+        {"name": "Odd", "type": "spaceship"},
+        {"name": "Ok", "children": [{"kind": "laser"}, {"src": "Missing"}, {"kind": "text", "name": "t"}]}]})",
+                                          "half_", {}, "half.json");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getItem("Odd"), nullptr);
+    EXPECT_TRUE(log.contains("half.json: items[0]: unknown item type", kestle::LogLevel::Error));
+    auto ok = std::dynamic_pointer_cast<Component>(Package::createObjectFromURL("ui://half/Ok"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->numChildren(), 1);
+    EXPECT_TRUE(log.contains("unknown kind \"laser\"", kestle::LogLevel::Error));
+    EXPECT_TRUE(log.contains("no item ui://half/Missing", kestle::LogLevel::Error));
+
+    EXPECT_EQ(Package::createObjectFromURL("ui://demo/PanelDemo"), nullptr); // not loaded
+    EXPECT_EQ(Package::createObjectFromURL("ui://half/Nope"), nullptr);
+    EXPECT_EQ(Package::createObjectFromURL("not-an-address"), nullptr);
+    EXPECT_EQ(Package::getItemByURL("ui://half"), nullptr);
+}
+
+TEST_F(WexaFixture, SelfNestingItemStopsAtDepthLimit) {
+    kestle::LogCapture log;
+    auto* p = Package::addPackageFromText(R"({"name": "loop", "items": [{"name": "A", "children": [{"src": "A"}]}]})", "l_");
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(Package::createObjectFromURL("ui://loop/A"), nullptr);
+    EXPECT_TRUE(log.contains("nest too deep", kestle::LogLevel::Error));
+}
+
+TEST_F(WexaFixture, RemovedPackageIsGoneAndImagesGetTexturesFromItsLoader) {
+    std::string asked;
+    auto* p = Package::addPackageFromText(R"({"name": "pics", "items": [{"name": "star", "type": "image", "file": "star.png", "width": 8, "height": 9}]})",
+                                          "Assets/Game/wexa/pics/pics_",
+                                          [&](const std::string& path, const PackageItem& item) {
+                                              asked = path;
+                                              auto t = std::make_shared<Texture>();
+                                              t->name = item.name;
+                                              t->width = item.width;
+                                              return t;
+                                          });
+    ASSERT_NE(p, nullptr);
+    auto img = Package::createObjectFromURL("ui://pics/star");
+    ASSERT_NE(img->as<Image>(), nullptr);
+    EXPECT_EQ(asked, "Assets/Game/wexa/pics/pics_star.png");
+    EXPECT_EQ(img->as<Image>()->texture()->width, 8);
+    Package::removePackage("pics");
+    EXPECT_EQ(Package::getByName("pics"), nullptr);
+    EXPECT_EQ(img->resourceURL(), "ui://pics/star"); // a built node keeps its item
+}
