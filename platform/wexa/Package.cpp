@@ -457,6 +457,9 @@ void buildContent(const PackageItem& item, Node& node, int depth) {
     node.setSize(static_cast<float>(item.width), static_cast<float>(item.height));
     auto* com = node.as<Component>();
     if (com) {
+        // Components made from items take input over their whole area unless the
+        // item says "opaque": false.
+        com->setOpaque(true);
         if (auto it = d.find("controllers"); it != d.end() && it->is_array()) {
             for (std::size_t i = 0; i < it->size(); ++i) {
                 const json& c = (*it)[i];
