@@ -1,0 +1,360 @@
+// Save record: reading with recovery, the 0.5 s write tick, verified two-file writes.
+#include "framework/record/FileRecord.h"
+
+#include <exception>
+
+#include "framework/utils/Tools.h"
+#include "platform/kestle/Log.h"
+#include "platform/wexa/Timers.h"
+#include "qksdk/Tools/QKStorageManager.h"
+
+namespace {
+
+using ordered_json = nlohmann::ordered_json;
+
+struct State {
+    std::string recordFile;
+    ordered_json record;       // null before init / after a failed start
+    bool hasRecord = false;
+    bool bNeedFlush = false;
+    bool writeEnable = true;
+    FileRecord::FileInterface files;
+    wexa::Timers::Id tickId = 0;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+FileRecord::FileInterface& files() {
+    auto& f = S().files;
+    if (!f.readFile || !f.writeFile || !f.deleteFile) f = FileRecord::middlewareFiles();
+    return f;
+}
+
+std::string tmpName() { return S().recordFile + ".tmp"; }
+
+std::string exceptionText() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+// Reads a file through the interface; nullopt when it does not answer at once.
+std::optional<std::string> readNow(const std::string& file) {
+    std::optional<std::string> out;
+    bool answered = false;
+    try {
+        files().readFile(file, [&](std::optional<std::string> text) {
+            answered = true;
+            out = text ? std::move(text) : std::string();
+        });
+    } catch (...) {
+        kestle::Log::error("FileRecord read " + file + " failed: " + exceptionText());
+        return std::nullopt;
+    }
+    return answered ? out : std::nullopt;
+}
+
+// The text as a map of text values; throws on anything else.
+ordered_json decode(const std::string& text) {
+    ordered_json j = ordered_json::parse(text);
+    if (!j.is_object()) throw std::runtime_error("the record is not a JSON object");
+    for (auto& [k, v] : j.items()) {
+        if (v.is_string() || v.is_null()) continue;
+        if (v.is_number() || v.is_boolean()) {
+            v = v.dump();
+            continue;
+        }
+        throw std::runtime_error("member \"" + k + "\" is not a text");
+    }
+    return j;
+}
+
+bool isCurrentVersion(const ordered_json& j) {
+    auto it = j.find(FileRecord::RECORD_VERSION_KEY);
+    return it != j.end() && it->is_string() && it->get<std::string>() == FileRecord::RECORD_VERSION;
+}
+
+int64_t ageOf(const ordered_json& j) {
+    auto it = j.find(FileRecord::RECORD_AGE_KEY);
+    if (it == j.end() || !it->is_string()) return 0;
+    return Tools::safeParseLong(it->get<std::string>(), 0);
+}
+
+std::string filesOf(const ordered_json& j) {
+    auto it = j.find(FileRecord::RECORD_FILES_KEY);
+    return (it != j.end() && it->is_string()) ? it->get<std::string>() : std::string();
+}
+
+} // namespace
+
+FileRecord::FileInterface FileRecord::middlewareFiles() {
+    using QKSDK::Tools::QKStorageManager;
+    FileInterface f;
+    f.readFile = [](const std::string& file, std::function<void(std::optional<std::string>)> cb) {
+        QKStorageManager::readFile(file, [cb](std::optional<std::string> text) { if (cb) cb(std::move(text)); });
+    };
+    f.writeFile = [](const std::string& file, const std::string& text) { QKStorageManager::writeFile(file, text); };
+    f.deleteFile = [](const std::string& file) { QKStorageManager::deleteFile(file); };
+    return f;
+}
+
+void FileRecord::setFileInterface(FileInterface f) { S().files = std::move(f); }
+
+const std::string& FileRecord::RECORD_DATA_FILE() { return S().recordFile; }
+bool FileRecord::needFlush() { return S().bNeedFlush; }
+bool FileRecord::writeEnable() { return S().writeEnable; }
+
+void FileRecord::reset() {
+    auto& s = S();
+    if (s.tickId) wexa::Timers::inst().remove(s.tickId);
+    s = State{};
+}
+
+void FileRecord::init(SuccessCallback callback) {
+    auto& s = S();
+    s.recordFile = RECORD_FILE_NAME;
+    kestle::Log::info("rp" + s.recordFile);
+    // The bridges answer at once; the callback form also serves one that answers later.
+    auto answered = std::make_shared<bool>(false);
+    std::function<void(std::optional<std::string>)> onText = [callback, answered](std::optional<std::string> text) {
+        if (*answered) return;
+        *answered = true;
+        readRecord(text);
+        if (callback) callback(true);
+    };
+    try {
+        files().readFile(S().recordFile, onText);
+    } catch (...) {
+        kestle::Log::error("FileRecord read " + S().recordFile + " failed: " + exceptionText());
+        onText(std::nullopt);
+    }
+    // One endless tick without owner; a second init re-registers the same entry.
+    auto& timers = wexa::Timers::inst();
+    if (!s.tickId) s.tickId = timers.newId();
+    timers.add(s.tickId, WRITE_INTERVAL, 0, [](const std::any&) { writeTick(); });
+}
+
+void FileRecord::readRecord(const std::optional<std::string>& text) {
+    auto& s = S();
+    // A valid temporary file is a write that did not finish replacing the record file.
+    auto fromTmp = [&]() -> std::optional<ordered_json> {
+        auto t = readNow(tmpName());
+        if (!t || t->empty()) return std::nullopt;
+        try {
+            ordered_json j = decode(*t);
+            if (isCurrentVersion(j)) return j;
+        } catch (...) {
+        }
+        return std::nullopt;
+    };
+
+    if (!text || text->empty()) {
+        if (auto j = fromTmp()) {
+            kestle::Log::warning("FileRecord._readRecord 存档文件缺失，使用临时存档");
+            s.record = std::move(*j);
+            s.hasRecord = true;
+            s.bNeedFlush = true;
+            return;
+        }
+        kestle::Log::warning("提示] FileRecord._readRecord 存档未找到！重置存档！");
+        resetRecord();
+        return;
+    }
+    ordered_json j;
+    try {
+        j = decode(*text);
+    } catch (const std::exception& e) {
+        kestle::Log::error(std::string("FileRecord._decodeData ") + e.what());
+        if (auto t = fromTmp()) {
+            kestle::Log::warning("FileRecord._readRecord 存档数据损坏，使用临时存档");
+            s.record = std::move(*t);
+            s.hasRecord = true;
+            s.bNeedFlush = true;
+            return;
+        }
+        // Keep the unreadable record under a name of its own before a new one starts.
+        std::string aside = s.recordFile + ".corrupt." + std::to_string(Tools::nowSecond());
+        try {
+            files().writeFile(aside, *text);
+            kestle::Log::warning("FileRecord._readRecord 损坏的存档已保留为 " + aside);
+        } catch (...) {
+            kestle::Log::error("FileRecord keeping the damaged record as " + aside + " failed: " + exceptionText());
+        }
+        kestle::Log::warning("警告] FileRecord._readRecord 存档数据损坏！重置存档！");
+        resetRecord();
+        return;
+    }
+    if (!isCurrentVersion(j)) {
+        kestle::Log::warning("警告] FileRecord._readRecord 存档版本改变！重置存档！");
+        resetRecord();
+        return;
+    }
+    // A newer complete copy in the temporary file wins (its write was cut short).
+    if (auto t = fromTmp(); t && ageOf(*t) > ageOf(j)) {
+        kestle::Log::warning("FileRecord._readRecord 临时存档较新，使用临时存档");
+        s.record = std::move(*t);
+        s.hasRecord = true;
+        s.bNeedFlush = true;
+        return;
+    }
+    kestle::Log::info("---> 读取存档！");
+    s.record = std::move(j);
+    s.hasRecord = true;
+}
+
+void FileRecord::resetRecord() {
+    auto& s = S();
+    if (s.hasRecord) deletFileData();
+    s.record = ordered_json::object();
+    s.record[RECORD_AGE_KEY] = "0";
+    s.record[RECORD_VERSION_KEY] = RECORD_VERSION;
+    s.record[RECORD_FILES_KEY] = "";
+    s.hasRecord = true;
+    markFlush();
+}
+
+std::optional<std::string> FileRecord::getData(const std::string& key) {
+    auto& s = S();
+    if (!s.hasRecord) return std::nullopt;
+    auto it = s.record.find(key);
+    if (it == s.record.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+void FileRecord::setData(const std::string& key, const std::string& value) {
+    auto& s = S();
+    if (!s.hasRecord) {
+        kestle::Log::error("FileRecord.setData before init: " + key);
+        return;
+    }
+    s.record[key] = value;
+    s.record[RECORD_AGE_KEY] = std::to_string(ageOf(s.record) + 1);
+    markFlush();
+}
+
+void FileRecord::markFlush() { S().bNeedFlush = true; }
+
+std::string FileRecord::recordText() { return S().hasRecord ? S().record.dump() : std::string(); }
+
+bool FileRecord::writeRecord(const std::string& text) {
+    auto& f = files();
+    const std::string& file = S().recordFile;
+    auto writeVerified = [&](const std::string& name) {
+        try {
+            f.writeFile(name, text);
+        } catch (...) {
+            kestle::Log::error("FileRecord write " + name + " failed: " + exceptionText());
+            return false;
+        }
+        auto back = readNow(name);
+        if (back && *back != text) {
+            kestle::Log::error("FileRecord write " + name + " failed: the stored text differs");
+            return false;
+        }
+        return true;
+    };
+    if (!writeVerified(tmpName())) return false;
+    if (!writeVerified(file)) return false;
+    try {
+        f.deleteFile(tmpName());
+    } catch (...) {
+        kestle::Log::warning("FileRecord delete " + tmpName() + " failed: " + exceptionText());
+    }
+    return true;
+}
+
+bool FileRecord::flush() {
+    auto& s = S();
+    if (!s.hasRecord || s.recordFile.empty()) return false;
+    s.bNeedFlush = false;
+    if (writeRecord(s.record.dump())) return true;
+    s.bNeedFlush = true; // retried at the next tick
+    kestle::Log::error("FileRecord: the record was not saved; retrying at the next tick");
+    return false;
+}
+
+void FileRecord::writeTick() {
+    auto& s = S();
+    if (s.writeEnable && s.bNeedFlush) flush();
+}
+
+void FileRecord::onApplicationPause(bool paused) {
+    if (paused && S().writeEnable && S().bNeedFlush) flush();
+}
+
+void FileRecord::onApplicationQuit() {
+    if (S().writeEnable && S().bNeedFlush) flush();
+}
+
+void FileRecord::setDataToFile(const std::string& file, const std::string& value) {
+    std::string listed = getData(RECORD_FILES_KEY).value_or("");
+    if (listed.empty()) {
+        setData(RECORD_FILES_KEY, file);
+    } else {
+        bool known = false;
+        for (const auto& name : Tools::safeParseST(listed)) known = known || name == file;
+        if (!known) setData(RECORD_FILES_KEY, listed + ";" + file);
+    }
+    try {
+        files().writeFile(file, value);
+    } catch (...) {
+        kestle::Log::error("FileRecord.setDataToFile " + file + " failed: " + exceptionText());
+    }
+}
+
+void FileRecord::getDataFromFile(const std::string& file, std::function<void(std::string)> callback) {
+    try {
+        files().readFile(file, [callback](std::optional<std::string> text) {
+            if (callback) callback(text.value_or(""));
+        });
+    } catch (...) {
+        kestle::Log::error("FileRecord.getDataFromFile " + file + " failed: " + exceptionText());
+        if (callback) callback("");
+    }
+}
+
+void FileRecord::deletFileData() {
+    auto& s = S();
+    if (!s.hasRecord) return;
+    std::string listed = filesOf(s.record);
+    if (listed.empty()) return;
+    for (const auto& name : Tools::safeParseST(listed)) {
+        if (name.empty()) continue;
+        try {
+            files().deleteFile(name);
+        } catch (...) {
+            kestle::Log::error("FileRecord delete side file " + name + " failed: " + exceptionText());
+        }
+    }
+}
+
+void FileRecord::deletAllData(bool clear) {
+    auto& s = S();
+    deletFileData();
+    if (!s.hasRecord) {
+        s.record = ordered_json::object();
+        s.hasRecord = true;
+    }
+    if (clear) {
+        s.record = ordered_json::object();
+        s.record[RECORD_AGE_KEY] = "0";
+    }
+    // A version no start accepts: whatever is written later is reset at the next start.
+    s.record[RECORD_VERSION_KEY] = std::string(RECORD_VERSION) + std::to_string(123698745);
+    s.record[RECORD_FILES_KEY] = "";
+    std::string file = s.recordFile.empty() ? std::string(RECORD_FILE_NAME) : s.recordFile;
+    for (const std::string& name : {file, file + ".tmp"}) {
+        try {
+            files().deleteFile(name);
+        } catch (...) {
+            kestle::Log::error("FileRecord delete " + name + " failed: " + exceptionText());
+        }
+    }
+}

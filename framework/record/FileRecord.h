@@ -1,0 +1,82 @@
+// The save record: one process-wide map from text keys to text values, stored as one
+// JSON object in the file "record_zeph903" through the SDK's file interface.
+//
+//   FileRecord::init([](bool) { ... });          // reads the record, starts the 0.5 s tick
+//   FileRecord::setData("mgrGame", json);        // written within 0.5 s
+//   auto v = FileRecord::getData("bAgree");      // std::nullopt when never set
+//
+// File format: a JSON object of string (or null) members. "__version__" must be "1" or
+// the record is discarded at the next start; "__age__" counts setData calls;
+// "__files__" lists side files written with setDataToFile, ";"-separated. A new record
+// starts with "__age__", "__version__", "__files__"; owners' keys follow in the order
+// they were first set.
+//
+// Writing never loses a saved value:
+//   - the text goes first to "record_zeph903.tmp", is read back and compared, then to
+//     the record file, read back again, and only then is the temporary file deleted, so
+//     at every moment one of the two holds a complete record (the file interface has no
+//     rename); at start a damaged record file falls back to an intact temporary file;
+//   - a write that throws or reads back wrong is logged and retried at the next tick;
+//   - onApplicationPause(true) and onApplicationQuit() write at once;
+//   - a record file that cannot be read as JSON is copied aside to
+//     "record_zeph903.corrupt.<seconds>" before a new record replaces it.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/utils/Callbacks.h"
+
+class FileRecord {
+public:
+    static constexpr const char* RECORD_FILE_NAME = "record_zeph903";
+    static constexpr const char* RECORD_VERSION_KEY = "__version__";
+    static constexpr const char* RECORD_AGE_KEY = "__age__";
+    static constexpr const char* RECORD_FILES_KEY = "__files__";
+    static constexpr const char* RECORD_VERSION = "1";
+    static constexpr float WRITE_INTERVAL = 0.5f;
+
+    // The text-file operations the record needs. writeFile reports failure by throwing.
+    // readFile hands std::nullopt (or "") for a missing file to its callback.
+    struct FileInterface {
+        std::function<void(const std::string& file, std::function<void(std::optional<std::string>)> callback)> readFile;
+        std::function<void(const std::string& file, const std::string& text)> writeFile;
+        std::function<void(const std::string& file)> deleteFile;
+    };
+    // The SDK middleware's file interface (the default).
+    static FileInterface middlewareFiles();
+    // Tests: another file interface (failure injection). An empty one restores the default.
+    static void setFileInterface(FileInterface files);
+
+    static void init(SuccessCallback callback);
+    static std::optional<std::string> getData(const std::string& key);
+    static void setData(const std::string& key, const std::string& value);
+    static void markFlush();
+    // Writes now; true when the record reached storage intact.
+    static bool flush();
+    static void setDataToFile(const std::string& file, const std::string& value);
+    static void getDataFromFile(const std::string& file, std::function<void(std::string)> callback);
+    static void deletAllData(bool clear);
+    static void resetRecord();
+    static void deletFileData();
+
+    // Write at once when the app goes to the background or quits.
+    static void onApplicationPause(bool paused);
+    static void onApplicationQuit();
+
+    static const std::string& RECORD_DATA_FILE();
+    static bool needFlush();
+    static bool writeEnable();
+    // The record as it would be written.
+    static std::string recordText();
+
+    // Tests: back to the state before init (no record, default file interface).
+    static void reset();
+
+private:
+    static void readRecord(const std::optional<std::string>& text);
+    static void writeTick();
+    static bool writeRecord(const std::string& text);
+};

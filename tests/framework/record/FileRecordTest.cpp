@@ -1,0 +1,234 @@
+// The save record on real files in a temporary data folder: throttled writes, recovery
+// from missing, unreadable, other-version and half-written files, and failing writes.
+#include "framework/record/FileRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "framework/utils/Tools.h"
+#include "platform/kestle/Application.h"
+#include "platform/kestle/Clock.h"
+#include "platform/kestle/Engine.h"
+#include "platform/kestle/Log.h"
+#include "platform/wexa/Timers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("fw1_record_" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir / "game");
+        kestle::Application::setPersistentDataPath(dir.string());
+        kestle::Clock::setUtcOffset(0);
+        kestle::Clock::setFixedUnixSeconds(1798675200);
+        wexa::Timers::inst();
+        FileRecord::reset();
+        installCountingFiles();
+    }
+    void TearDown() override {
+        FileRecord::reset();
+        kestle::Clock::useSystem();
+        fs::remove_all(dir);
+    }
+
+    // The default interface, wrapped to count record writes and to fail on demand.
+    void installCountingFiles() {
+        auto base = FileRecord::middlewareFiles();
+        FileRecord::FileInterface f = base;
+        f.writeFile = [this, base](const std::string& file, const std::string& text) {
+            if (file == FileRecord::RECORD_FILE_NAME) ++recordWrites;
+            if (failWrites > 0) {
+                --failWrites;
+                throw std::runtime_error("disk full");
+            }
+            if (dropWrites > 0) {
+                --dropWrites;
+                return; // reports success but stores nothing
+            }
+            base.writeFile(file, text);
+        };
+        FileRecord::setFileInterface(f);
+    }
+
+    fs::path gameFile(const std::string& name) const { return dir / "game" / name; }
+    std::string readGame(const std::string& name) const { return Tools::ReadAllText(gameFile(name).string()); }
+    void writeGame(const std::string& name, const std::string& text) const { Tools::WriteAllText(gameFile(name).string(), text); }
+    nlohmann::ordered_json stored() const { return nlohmann::ordered_json::parse(readGame(FileRecord::RECORD_FILE_NAME)); }
+
+    void start() {
+        bool ok = false;
+        FileRecord::init([&](bool r) { ok = r; });
+        ASSERT_TRUE(ok);
+    }
+    // Simulates a new run of the app over the same files.
+    void restart() {
+        FileRecord::reset();
+        installCountingFiles();
+        start();
+    }
+
+    fs::path dir;
+    kestle::Engine engine;
+    int recordWrites = 0;
+    int failWrites = 0;
+    int dropWrites = 0;
+};
+
+TEST_F(FileRecordTest, FirstStartCreatesRecordWrittenAtNextTick) {
+    kestle::LogCapture log;
+    start();
+    EXPECT_TRUE(log.contains("rprecord_zeph903"));
+    EXPECT_TRUE(log.contains("提示] FileRecord._readRecord 存档未找到！重置存档！", kestle::LogLevel::Warning));
+    EXPECT_EQ(FileRecord::getData("mgrGame"), std::nullopt);
+    EXPECT_EQ(recordWrites, 0);
+    engine.runFrames(30, 1.0f / 60);
+    EXPECT_EQ(recordWrites, 1);
+    EXPECT_EQ(readGame("record_zeph903"), "{\"__age__\":\"0\",\"__version__\":\"1\",\"__files__\":\"\"}");
+    EXPECT_FALSE(fs::exists(gameFile("record_zeph903.tmp")));
+}
+
+TEST_F(FileRecordTest, ChangesWithinOneTickAreOneWriteAndAgeCounts) {
+    start();
+    engine.runFrames(30, 1.0f / 60); // first write of the new record
+    recordWrites = 0;
+    FileRecord::setData("items_data", "{\"1\":5}");
+    FileRecord::setData("bAgree", "1");
+    FileRecord::setData("items_data", "{\"1\":6}");
+    engine.runFrames(30, 1.0f / 60);
+    EXPECT_EQ(recordWrites, 1);
+    auto j = stored();
+    EXPECT_EQ(j["__age__"], "3");
+    EXPECT_EQ(j["items_data"], "{\"1\":6}");
+    EXPECT_EQ(j.dump(), FileRecord::recordText());
+    std::vector<std::string> keys;
+    for (auto& [k, v] : j.items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"__age__", "__version__", "__files__", "items_data", "bAgree"}));
+    engine.runFrames(60, 1.0f / 60);
+    EXPECT_EQ(recordWrites, 1); // nothing changed, nothing written
+    restart();
+    EXPECT_EQ(FileRecord::getData("bAgree"), "1");
+}
+
+TEST_F(FileRecordTest, RecoveryFromDamagedOrForeignFiles) {
+    struct Case {
+        const char* text;
+        const char* warning;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"", "提示] FileRecord._readRecord 存档未找到！重置存档！", false},
+        {"{}", "警告] FileRecord._readRecord 存档版本改变！重置存档！", false},
+        {"{\"__version__\":\"2\",\"mgrGame\":\"x\"}", "警告] FileRecord._readRecord 存档版本改变！重置存档！", false},
+        {"{\"__version__\":\"1\",\"mgrGame\":\"{\\\"le", "警告] FileRecord._readRecord 存档数据损坏！重置存档！", true},
+        {"[1,2]", "警告] FileRecord._readRecord 存档数据损坏！重置存档！", true},
+    };
+    for (const auto& c : cases) {
+        FileRecord::reset();
+        installCountingFiles();
+        for (auto& e : fs::directory_iterator(dir / "game")) fs::remove(e.path());
+        writeGame("record_zeph903", c.text);
+        kestle::LogCapture log;
+        start();
+        EXPECT_TRUE(log.contains(c.warning, kestle::LogLevel::Warning)) << c.text;
+        EXPECT_EQ(FileRecord::getData("mgrGame"), std::nullopt) << c.text;
+        EXPECT_EQ(FileRecord::getData("__version__"), "1") << c.text;
+        std::string aside = "record_zeph903.corrupt." + std::to_string(Tools::nowSecond());
+        EXPECT_EQ(fs::exists(gameFile(aside)), c.keptAside) << c.text;
+        if (c.keptAside) {
+            EXPECT_EQ(readGame(aside), c.text);
+        }
+        EXPECT_TRUE(FileRecord::needFlush());
+    }
+}
+
+TEST_F(FileRecordTest, FailedWriteIsRetriedAndNothingIsLost) {
+    kestle::LogCapture log;
+    start();
+    engine.runFrames(30, 1.0f / 60);
+    FileRecord::setData("mgrGame", "v1");
+    engine.runFrames(30, 1.0f / 60);
+    FileRecord::setData("mgrGame", "v2");
+    failWrites = 1;               // the next tick's write throws
+    engine.runFrames(31, 1.0f / 60);
+    EXPECT_TRUE(log.contains("FileRecord write record_zeph903.tmp failed: disk full", kestle::LogLevel::Error));
+    EXPECT_TRUE(FileRecord::needFlush());
+    EXPECT_EQ(stored()["mgrGame"], "v1"); // the old record is intact
+    dropWrites = 1;               // then one write silently stores nothing
+    engine.runFrames(31, 1.0f / 60);
+    EXPECT_TRUE(log.contains("the stored text differs", kestle::LogLevel::Error));
+    EXPECT_TRUE(FileRecord::needFlush());
+    engine.runFrames(31, 1.0f / 60);
+    EXPECT_FALSE(FileRecord::needFlush());
+    EXPECT_EQ(stored()["mgrGame"], "v2");
+    restart();
+    EXPECT_EQ(FileRecord::getData("mgrGame"), "v2");
+}
+
+TEST_F(FileRecordTest, HalfWrittenRecordFallsBackToTemporaryCopy) {
+    start();
+    FileRecord::setData("mgrGame", "old");
+    ASSERT_TRUE(FileRecord::flush());
+    FileRecord::setData("mgrGame", "new");
+    std::string complete = FileRecord::recordText();
+    // A crash while replacing the record file: the temporary copy is complete.
+    writeGame("record_zeph903.tmp", complete);
+    writeGame("record_zeph903", complete.substr(0, complete.size() / 2));
+    restart();
+    EXPECT_EQ(FileRecord::getData("mgrGame"), "new");
+    // A crash while writing the temporary copy: the record file is used.
+    ASSERT_TRUE(FileRecord::flush());
+    writeGame("record_zeph903.tmp", "{\"__age__\":\"9");
+    restart();
+    EXPECT_EQ(FileRecord::getData("mgrGame"), "new");
+}
+
+TEST_F(FileRecordTest, PauseAndQuitWriteAtOnce) {
+    start();
+    FileRecord::setData("KEY_ADV_DATA", "{}");
+    FileRecord::onApplicationPause(false);
+    EXPECT_EQ(recordWrites, 0);
+    FileRecord::onApplicationPause(true);
+    EXPECT_EQ(recordWrites, 1);
+    EXPECT_EQ(stored()["KEY_ADV_DATA"], "{}");
+    FileRecord::setData("sound", "0");
+    FileRecord::onApplicationQuit();
+    EXPECT_EQ(recordWrites, 2);
+    EXPECT_EQ(stored()["sound"], "0");
+}
+
+TEST_F(FileRecordTest, SideFilesAreListedOnceAndDeletedWithTheRecord) {
+    start();
+    FileRecord::setDataToFile("a", "A");
+    FileRecord::setDataToFile("b", "B");
+    FileRecord::setDataToFile("a", "A2");
+    EXPECT_EQ(FileRecord::getData("__files__"), "a;b");
+    std::string got;
+    FileRecord::getDataFromFile("a", [&](std::string t) { got = t; });
+    EXPECT_EQ(got, "A2");
+    FileRecord::resetRecord();
+    EXPECT_FALSE(fs::exists(gameFile("a")));
+    EXPECT_FALSE(fs::exists(gameFile("b")));
+}
+
+TEST_F(FileRecordTest, DeleteAllDataMakesNextStartReset) {
+    start();
+    FileRecord::setData("mgrGame", "progress");
+    ASSERT_TRUE(FileRecord::flush());
+    FileRecord::deletAllData(false);
+    EXPECT_FALSE(fs::exists(gameFile("record_zeph903")));
+    EXPECT_FALSE(FileRecord::needFlush());
+    FileRecord::setData("bAgree", "1");
+    engine.runFrames(31, 1.0f / 60);
+    EXPECT_EQ(stored()["__version__"], "1123698745");
+    kestle::LogCapture log;
+    restart();
+    EXPECT_TRUE(log.contains("存档版本改变", kestle::LogLevel::Warning));
+    EXPECT_EQ(FileRecord::getData("mgrGame"), std::nullopt);
+}
+
+} // namespace
