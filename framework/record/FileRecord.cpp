@@ -6,7 +6,7 @@
 #include "framework/utils/Tools.h"
 #include "platform/kestle/Log.h"
 #include "platform/wexa/Timers.h"
-#include "qksdk/Tools/QKStorageManager.h"
+#include "qksdk/Reflecter/QKSdkMiddleware.h"
 
 namespace {
 
@@ -95,13 +95,15 @@ std::string filesOf(const ordered_json& j) {
 } // namespace
 
 FileRecord::FileInterface FileRecord::middlewareFiles() {
-    using QKSDK::Tools::QKStorageManager;
+    using QKSDK::Reflecter::QKSdkMiddleware;
     FileInterface f;
     f.readFile = [](const std::string& file, std::function<void(std::optional<std::string>)> cb) {
-        QKStorageManager::readFile(file, [cb](std::optional<std::string> text) { if (cb) cb(std::move(text)); });
+        QKSdkMiddleware::readFile(file, QKSDK::Reflecter::ReadTextCallback([cb](std::optional<std::string> text) {
+            if (cb) cb(std::move(text));
+        }));
     };
-    f.writeFile = [](const std::string& file, const std::string& text) { QKStorageManager::writeFile(file, text); };
-    f.deleteFile = [](const std::string& file) { QKStorageManager::deleteFile(file); };
+    f.writeFile = [](const std::string& file, const std::string& text) { QKSdkMiddleware::writeFile(file, text); };
+    f.deleteFile = [](const std::string& file) { QKSdkMiddleware::deleteFile(file); };
     return f;
 }
 

@@ -1,5 +1,6 @@
 // The save record: one process-wide map from text keys to text values, stored as one
-// JSON object in the file "record_zeph903" through the SDK's file interface.
+// JSON object in the file "record_zeph903" through the file interface of the SDK
+// middleware (QKSDK::Reflecter::QKSdkMiddleware).
 //
 //   FileRecord::init([](bool) { ... });          // reads the record, starts the 0.5 s tick
 //   FileRecord::setData("mgrGame", json);        // written within 0.5 s
