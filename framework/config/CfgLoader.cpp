@@ -3,10 +3,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
-#include "platform/kestle/Application.h"
+#include "framework/event/BASE_MSG.h"
+#include "framework/event/QKEventDispatcher.h"
+#include "framework/res/ResLoader.h"
 #include "platform/kestle/Log.h"
 
 namespace {
@@ -128,18 +129,9 @@ std::string seconds(std::chrono::steady_clock::duration d) {
     return buf;
 }
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = std::move(ss).str();
-    return true;
-}
-
-void finish(const CfgLoader::SuccessCallback& callback, bool ok) {
-    CfgLoader::loaded = true;
-    if (callback) callback(ok);
+std::vector<CfgLoader::SuccessCallback>& waiting() {
+    static std::vector<CfgLoader::SuccessCallback> callbacks;
+    return callbacks;
 }
 
 } // namespace
@@ -204,22 +196,32 @@ void CfgLoader::init(SuccessCallback callback) {
         kestle::Log::error("cfg: the compressed document form is not supported");
         return;
     }
-    const std::string path = kestle::Application::resolveAsset(CFG_PATH);
-    std::string text;
-    if (!readFile(path, text)) {
-        kestle::Log::error(std::string("cfg document missing: ") + CFG_PATH + "; every table reads as empty");
-        finish(callback, false);
-        return;
-    }
-    auto t0 = std::chrono::steady_clock::now();
-    DecodeResult r = decode(text);
-    kestle::Log::info("decode cfg cost time:" + seconds(std::chrono::steady_clock::now() - t0));
-    db::_allDbs = r.tables;
-    kestle::Log::info("init cfg cost time:" + seconds(std::chrono::steady_clock::now() - t0));
-    finish(callback, r.tables != nullptr);
+    // A call while the document is still loading waits for the same load.
+    waiting().push_back(std::move(callback));
+    if (waiting().size() > 1) return;
+    ResLoader::loadRes<res::TextAsset>(CFG_PATH, [](std::shared_ptr<res::TextAsset> asset) {
+        bool ok = false;
+        if (!asset) {
+            kestle::Log::error(std::string("cfg document missing: ") + CFG_PATH + "; every table reads as empty");
+        } else {
+            auto t0 = std::chrono::steady_clock::now();
+            DecodeResult r = decode(asset->text());
+            kestle::Log::info("decode cfg cost time:" + seconds(std::chrono::steady_clock::now() - t0));
+            db::_allDbs = r.tables;
+            kestle::Log::info("init cfg cost time:" + seconds(std::chrono::steady_clock::now() - t0));
+            ok = r.tables != nullptr;
+        }
+        loaded = true;
+        QKEventDispatcher::DispatchEventImm(BASE_MSG::CFG_LOAD_FINISH);
+        auto callbacks = std::move(waiting());
+        waiting().clear();
+        for (auto& cb : callbacks)
+            if (cb) cb(ok);
+    });
 }
 
 void CfgLoader::reset() {
     loaded = false;
+    waiting().clear();
     db::reset();
 }

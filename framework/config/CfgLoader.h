@@ -1,4 +1,5 @@
-// Loads the configuration document "Assets/Game/cfg/allCfgDb.json" once into db.
+// Loads the configuration document "Assets/Game/cfg/allCfgDb.json" once into db,
+// through the resource loader (so the asset-bundle manifest must be ready).
 //
 //   CfgLoader::init([](bool ok) { ... });   // ok: false when the document is missing
 //
@@ -25,8 +26,8 @@ public:
     static inline bool compress_cfg = false; // plain JSON text
     static inline bool loaded = false;       // set once the first load has finished
 
-    // Loads the document once; later calls complete at once with true. `callback`
-    // may be empty.
+    // Loads the document once; later calls complete at once with true, and a call
+    // made while the load runs is answered with it. `callback` may be empty.
     static void init(SuccessCallback callback);
 
     struct DecodeResult {

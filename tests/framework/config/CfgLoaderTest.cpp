@@ -2,14 +2,11 @@
 // problem names its table, row and field, and the rest of the document still loads.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "framework/config/CfgLoader.h"
-#include "platform/kestle/Application.h"
+#include "framework/event/BASE_MSG.h"
+#include "framework/event/QKEventDispatcher.h"
 #include "platform/kestle/Log.h"
-
-namespace fs = std::filesystem;
+#include "tests/framework/res/ResFixture.h"
 
 namespace {
 
@@ -76,70 +73,75 @@ TEST(BrokenDocumentRows, GoodPartsStillLoad) {
     EXPECT_EQ(clash.tables->adv_db.get("a")->advType, "video");
 }
 
-class CfgLoaderInit : public ::testing::Test {
+class CfgLoaderInit : public restest::ResFixture, public IEventListener {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("cfgloader_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "Game" / "cfg");
-        oldAssets_ = kestle::Application::assetsPath();
-        kestle::Application::setAssetsPath(dir_.string());
+        ResFixture::SetUp();
+        QKEventDispatcher::reset();
         CfgLoader::reset();
+        QKEventDispatcher::RegisterEvent(BASE_MSG::CFG_LOAD_FINISH, this, [this](const std::any&) { ++finished; });
     }
     void TearDown() override {
         CfgLoader::reset();
-        kestle::Application::setAssetsPath(oldAssets_);
-        fs::remove_all(dir_);
+        QKEventDispatcher::reset();
+        ResFixture::TearDown();
     }
-    void writeDoc(const std::string& text) {
-        std::ofstream(dir_ / "Game" / "cfg" / "allCfgDb.json", std::ios::binary) << text;
-    }
-    fs::path dir_;
-    std::string oldAssets_;
+    bool isListenerValid() override { return true; }
+    void putDoc(const std::string& text) { put("Game/cfg/allCfgDb.json", text); }
+    int finished = 0;
 };
 
 TEST_F(CfgLoaderInit, LoadsOnceAndLaterCallsCompleteAtOnce) {
-    writeDoc("\xEF\xBB\xBF" R"({"sound_db": {"1": {"id": "1", "fileName": "bgm.mp3"}}})");
+    putDoc("\xEF\xBB\xBF" R"({"sound_db": {"1": {"id": "1", "fileName": "bgm.mp3"}}})");
+    start();
     kestle::LogCapture log;
-    int calls = 0;
-    bool ok = false;
-    CfgLoader::init([&](bool r) { ++calls; ok = r; });
-    EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(ok);
+    std::vector<bool> answers;
+    CfgLoader::init([&](bool r) { answers.push_back(r); });
+    CfgLoader::init([&](bool r) { answers.push_back(r); }); // while loading: same load
+    frames(6);
+    EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+    EXPECT_EQ(finished, 1);
     EXPECT_TRUE(CfgLoader::loaded);
     ASSERT_TRUE(db::sound_db("1"));
     EXPECT_EQ(db::sound_db("1")->fileName, "bgm.mp3");
     EXPECT_TRUE(log.contains("decode cfg cost time:"));
     EXPECT_TRUE(log.contains("init cfg cost time:"));
 
-    // A changed file is not read again.
-    writeDoc(R"({"sound_db": {}})");
-    CfgLoader::init([&](bool r) { ++calls; ok = r; });
-    EXPECT_EQ(calls, 2);
-    EXPECT_TRUE(ok);
-    EXPECT_TRUE(db::sound_db("1"));
+    // Once loaded: answered at once, nothing reloaded, no second finish message.
+    CfgLoader::init([&](bool r) { answers.push_back(r); });
+    EXPECT_EQ(answers.size(), 3u);
+    EXPECT_TRUE(answers.back());
+    EXPECT_EQ(finished, 1);
     CfgLoader::init(nullptr); // an empty callback is allowed
+    EXPECT_EQ(finished, 1);
 }
 
 TEST_F(CfgLoaderInit, MissingDocumentCompletesWithFalse) {
+    put("Game/other.txt", "x");
+    start();
     kestle::LogCapture log;
-    bool called = false, ok = true;
-    CfgLoader::init([&](bool r) { called = true; ok = r; });
-    EXPECT_TRUE(called);
+    int calls = 0;
+    bool ok = true;
+    CfgLoader::init([&](bool r) { ++calls; ok = r; });
+    frames(6);
+    EXPECT_EQ(calls, 1);
     EXPECT_FALSE(ok);
+    EXPECT_EQ(finished, 1);
     EXPECT_TRUE(CfgLoader::loaded);
     EXPECT_TRUE(log.contains("cfg document missing", kestle::LogLevel::Error));
     EXPECT_FALSE(db::item_db("1"));
 }
 
 TEST_F(CfgLoaderInit, UnparsableDocumentCompletesWithFalseAndEmptyTables) {
-    writeDoc("not json at all");
-    bool called = false, ok = true;
-    CfgLoader::init([&](bool r) { called = true; ok = r; });
-    EXPECT_TRUE(called);
+    putDoc("not json at all");
+    start();
+    int calls = 0;
+    bool ok = true;
+    CfgLoader::init([&](bool r) { ++calls; ok = r; });
+    frames(6);
+    EXPECT_EQ(calls, 1);
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(CfgLoader::loaded);
+    EXPECT_EQ(finished, 1);
     EXPECT_TRUE(db::item_db_map().empty());
 }
 
