@@ -85,7 +85,7 @@ void Timers::remove(Id id) {
         dirty_ = true;
     }
     if (auto it = pendingIndex_.find(id); it != pendingIndex_.end()) pending_[it->second].removed = true;
-    if (!advancing_) compact();
+    // Marked only: the next advance drops it, so removing many entries stays cheap.
 }
 
 void Timers::clear() {
