@@ -1,9 +1,11 @@
 // The tween engine on a fixed clock: easing values, sequences, loops, targets.
+#include "platform/tween/Effects.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tweens.h"
 
 #include "platform/kestle/Engine.h"
 #include "platform/kestle/Log.h"
+#include "platform/kestle/Random.h"
 #include "platform/kestle/Time.h"
 
 #include <gtest/gtest.h>
@@ -246,4 +248,22 @@ TEST(TweenManager, DropsTweensOfAFinishedEngine) {
     float before = v;
     second.runFrames(3, 0.1f);
     EXPECT_FLOAT_EQ(v, before);
+}
+
+TEST_F(TweenFixture, PunchShakeAndJumpEndWhereTheyShould) {
+    kestle::Random::seed(7);
+    glm::vec3 p(1, 2, 3), s(1), j(0);
+    float peak = 0;
+    punch([&] { return s; }, [&](const glm::vec3& v) { s = v; peak = std::max(peak, v.x); }, {0.5f, -0.4f, 0}, 1.0f, 5, 1);
+    shake([&] { return p; }, [&](const glm::vec3& v) { p = v; }, 0.5f, glm::vec3(2), 10);
+    float top = 0;
+    jump([&] { return j; }, [&](const glm::vec3& v) { j = v; top = std::max(top, v.y); }, {0, 0, -5}, 1, 1, 1.0f);
+    frames(2);
+    EXPECT_NE(p, glm::vec3(1, 2, 3)); // shaking
+    frames(9);
+    EXPECT_EQ(s, glm::vec3(1));
+    EXPECT_GT(peak, 1.2f);
+    EXPECT_EQ(p, glm::vec3(1, 2, 3));
+    EXPECT_EQ(j, glm::vec3(0, 0, -5));
+    EXPECT_NEAR(top, 1.0f, 1e-3f); // one hop of height 1, highest halfway
 }
