@@ -90,6 +90,70 @@ inline int closedPort() {
     return ntohs(a.sin_port);
 }
 
+// A one-request server that keeps the raw request text (headers exactly as sent, which
+// cpp-httplib does not show for empty values) and answers 200 "ok".
+class RawCaptureServer {
+public:
+    RawCaptureServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        ::listen(fd_, 1);
+        thread_ = std::thread([this] { serveOne(); });
+    }
+    ~RawCaptureServer() {
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        if (thread_.joinable()) thread_.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    // The request text once it has been answered, else "".
+    std::string request() {
+        std::lock_guard lk(mu_);
+        return done_ ? text_ : std::string();
+    }
+
+private:
+    void serveOne() {
+        int c = ::accept(fd_, nullptr, nullptr);
+        if (c < 0) return;
+        timeval tv{2, 0};
+        ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        std::string text;
+        char buf[4096];
+        for (;;) {
+            auto head = text.find("\r\n\r\n");
+            if (head != std::string::npos) {
+                size_t want = 0;
+                auto cl = text.find("Content-Length: ");
+                if (cl != std::string::npos && cl < head) want = std::stoul(text.substr(cl + 16));
+                if (text.size() >= head + 4 + want) break;
+            }
+            ssize_t n = ::recv(c, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            text.append(buf, static_cast<size_t>(n));
+        }
+        const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+        ::send(c, reply, sizeof reply - 1, MSG_NOSIGNAL);
+        ::close(c);
+        std::lock_guard lk(mu_);
+        text_ = std::move(text);
+        done_ = true;
+    }
+
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mu_;
+    std::string text_;
+    bool done_ = false;
+};
+
 // Steps `engine` on a fixed 1/60 s clock until `done()` or `maxSeconds` of real time.
 // `wait` (optional) blocks briefly on network activity between frames.
 inline bool pumpUntil(kestle::Engine& engine, const std::function<bool()>& done, double maxSeconds = 5.0,

@@ -1,0 +1,29 @@
+// Seams between the configuration records and SDK parts that plug in later: the
+// statistics manager reports the remote-configuration result and the channel user id,
+// and a web host bridge supplies its configuration text. Unset hooks do nothing
+// (no statistics are reported, the host configuration counts as empty).
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace QKSDK::Base {
+
+struct QKSdkHooks {
+    // QKStatisManager::reportCopResultWithFailMsg(body or none, failure message or none).
+    static inline std::function<void(const std::optional<std::string>&, const std::optional<std::string>&)>
+        reportCopResultWithFailMsg;
+    // QKStatisManager::postStatisTypeNameData(list).
+    static inline std::function<void(const std::vector<std::string>&)> postStatisTypeNameData;
+    // QKBridge::Instance.GetOutConfig() of a web host; empty text when there is none.
+    static inline std::function<std::string()> getOutConfig;
+
+    static void reset() {
+        reportCopResultWithFailMsg = nullptr;
+        postStatisTypeNameData = nullptr;
+        getOutConfig = nullptr;
+    }
+};
+
+} // namespace QKSDK::Base
