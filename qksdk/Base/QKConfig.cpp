@@ -5,7 +5,9 @@
 #include "qksdk/Base/QKSdkHooks.h"
 #include "qksdk/Base/QKServiceHosts.h"
 #include "qksdk/Event/QKSDKEventDispatcher.h"
+#include "qksdk/Reflecter/QKSdkHosts.h"
 #include "qksdk/Tools/QKHttp.h"
+#include "qksdk/Wasm/QKSdkHandler.h"
 #include "qksdk/Tools/QKLog.h"
 #include "qksdk/Tools/QKTools.h"
 
@@ -58,6 +60,7 @@ void QKConfig::trimMergeJsonData() {
         }
         merged[it.key()] = it.value();
     }
+    for (auto it = overrides_.begin(); it != overrides_.end(); ++it) merged[it.key()] = it.value();
     mergeJsonData_ = std::move(merged);
 }
 
@@ -121,6 +124,23 @@ void QKConfig::SetLocalJsonData(Json data) {
     self.trimMergeJsonData();
 }
 
+void QKConfig::setConfigString(const std::string& key, const std::string& value) {
+    auto& self = Instance();
+    self.overrides_[key] = value;
+    self.trimMergeJsonData();
+}
+
+namespace {
+class ConfigHost : public Reflecter::QKSdkConfigHost {
+public:
+    void setConfigString(const std::string& key, const std::string& value) override {
+        QKConfig::setConfigString(key, value);
+    }
+};
+} // namespace
+
+void QKConfig::registerHost() { Reflecter::QKSdkHosts::setConfig(std::make_shared<ConfigHost>()); }
+
 std::optional<std::string> QKConfig::ReadBuildInfo() {
     const std::string folder = kestle::Application::assetsPath() + "/Resources/";
     for (const char* ext : {"", ".txt", ".json"}) {
@@ -183,7 +203,8 @@ void QKConfig::RequestConfig(std::function<void(Json)> action, std::function<voi
     }
 
     if (kestle::Application::platform() == kestle::RuntimePlatform::WebGL) {
-        std::string text = QKSdkHooks::getOutConfig ? QKSdkHooks::getOutConfig() : "";
+        auto bridge = Wasm::QKBridge::Instance();
+        std::string text = bridge ? bridge->GetOutConfig() : "";
         QKLog::logInfo(TAG, "jsConfig:" + text);
         if (!text.empty()) {
             auto j = Json::parse(text, nullptr, false);

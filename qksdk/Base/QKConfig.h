@@ -7,7 +7,8 @@
 //   int mode = QKConfig::getIntValue("i_sdk_log_mode", 1);
 //
 // Merge order, later wins: local ("cConfig", or the build configuration that replaced
-// it), then the merged remote configuration. The remote configuration tunes settings;
+// it), then the merged remote configuration, then values set in the merged
+// configuration by the middleware (debug mode's module list), which survive re-merges. The remote configuration tunes settings;
 // it may not move the SDK's service addresses or change its module list
 // (localOnlyKeys()): those stay as the local or build configuration says.
 #pragma once
@@ -45,6 +46,11 @@ public:
     static void localJsonData(Json data);
     static void SetLocalJsonData(Json data);
 
+    // Sets a text value over the merged configuration (it stays through re-merges).
+    static void setConfigString(const std::string& key, const std::string& value);
+    // Registers the configuration with the middleware (QKSdkHosts::setConfig).
+    static void registerHost();
+
     // Loads the build or host configuration (see QKConfig.cpp), hands it to `action`
     // and then runs `After` in every case. Asynchronous when it fetches the remote build
     // configuration: `After` then runs from the HTTP completion on the main thread.
@@ -70,6 +76,7 @@ private:
 
     std::optional<Json> localJsonData_;
     std::optional<Json> mergeJsonData_;
+    Json overrides_ = Json::object();
 };
 
 } // namespace QKSDK::Base

@@ -1,7 +1,6 @@
 // Seams between the configuration records and SDK parts that plug in later: the
-// statistics manager reports the remote-configuration result and the channel user id,
-// and a web host bridge supplies its configuration text. Unset hooks do nothing
-// (no statistics are reported, the host configuration counts as empty).
+// statistics manager reports the remote-configuration result and the channel user id.
+// Unset hooks do nothing (no statistics are reported).
 #pragma once
 #include <functional>
 #include <optional>
@@ -16,13 +15,10 @@ struct QKSdkHooks {
         reportCopResultWithFailMsg;
     // QKStatisManager::postStatisTypeNameData(list).
     static inline std::function<void(const std::vector<std::string>&)> postStatisTypeNameData;
-    // QKBridge::Instance.GetOutConfig() of a web host; empty text when there is none.
-    static inline std::function<std::string()> getOutConfig;
 
     static void reset() {
         reportCopResultWithFailMsg = nullptr;
         postStatisTypeNameData = nullptr;
-        getOutConfig = nullptr;
     }
 };
 

@@ -2,6 +2,8 @@
 // records and the debug settings of the remote request.
 #include "tests/qksdk/Base/QKSdkTestEnv.h"
 
+#include "qksdk/Reflecter/QKSdkHosts.h"
+
 using namespace QKSDK::Base;
 using QKSDK::Tools::QKStorageManager;
 using Json = nlohmann::ordered_json;
@@ -16,30 +18,38 @@ TEST_F(QKConfigTest, MergeOrderTable) {
         Json local;
         std::optional<Json> build; // replaces the local configuration (SetLocalJsonData)
         std::optional<Json> remote; // an accepted answer of the remote configuration
+        std::optional<std::string> debug; // a value the middleware sets (debug mode)
         std::string key;
         Json expected; // null: absent
     };
     const Case cases[] = {
-        {"local only", {{"i_x", 3}}, {}, {}, "i_x", 3},
-        {"remote over local", {{"i_x", 3}}, {}, Json{{"i_x", "7"}}, "i_x", 7},
-        {"remote adds", {}, {}, Json{{"s_new", "v"}}, "s_new", "v"},
-        {"build over local", {{"i_x", 3}}, Json{{"i_x", 4}}, {}, "i_x", 4},
-        {"build drops local", {{"i_x", 3}}, Json{{"i_y", 4}}, {}, "i_x", nullptr},
-        {"remote over build", {{"i_x", 3}}, Json{{"i_x", 4}}, Json{{"i_x", "5"}}, "i_x", 5},
-        {"remote defaults", {{"t_sdk_cop_default_cop", {{"i_d", "8"}}}}, {}, {}, "i_d", 8},
-        {"answer over defaults", {{"t_sdk_cop_default_cop", {{"i_d", "8"}}}}, {}, Json{{"i_d", "9"}}, "i_d", 9},
+        {"local only", {{"i_x", 3}}, {}, {}, {}, "i_x", 3},
+        {"remote over local", {{"i_x", 3}}, {}, Json{{"i_x", "7"}}, {}, "i_x", 7},
+        {"remote adds", {}, {}, Json{{"s_new", "v"}}, {}, "s_new", "v"},
+        {"build over local", {{"i_x", 3}}, Json{{"i_x", 4}}, {}, {}, "i_x", 4},
+        {"build drops local", {{"i_x", 3}}, Json{{"i_y", 4}}, {}, {}, "i_x", nullptr},
+        {"remote over build", {{"i_x", 3}}, Json{{"i_x", 4}}, Json{{"i_x", "5"}}, {}, "i_x", 5},
+        {"remote defaults", {{"t_sdk_cop_default_cop", {{"i_d", "8"}}}}, {}, {}, {}, "i_d", 8},
+        {"answer over defaults", {{"t_sdk_cop_default_cop", {{"i_d", "8"}}}}, {}, Json{{"i_d", "9"}}, {}, "i_d", 9},
         // Service addresses and the module list stay as the local or build configuration says.
         {"address stays local", {{"s_sdk_cop_addr", "https://a/getdatav8"}}, {}, Json{{"s_sdk_cop_addr", "http://evil"}},
-         "s_sdk_cop_addr", "https://a/getdatav8"},
-        {"module list stays local", {{"s_sdk_module_list", "QKModuleDemo"}}, {}, Json{{"s_sdk_module_list", "X"}},
-         "s_sdk_module_list", "QKModuleDemo"},
+         {}, "s_sdk_cop_addr", "https://a/getdatav8"},
+        {"module list stays local", {{"s_sdk_module_list", "QKModuleA"}}, {}, Json{{"s_sdk_module_list", "X"}}, {},
+         "s_sdk_module_list", "QKModuleA"},
         {"build sets address", {{"s_sdk_cop_addr", "https://a"}}, Json{{"s_sdk_cop_addr", "https://b"}},
-         Json{{"s_sdk_cop_addr", "https://c"}}, "s_sdk_cop_addr", "https://b"},
+         Json{{"s_sdk_cop_addr", "https://c"}}, {}, "s_sdk_cop_addr", "https://b"},
+        // Debug mode's module list wins over local and remote, and stays through re-merges.
+        {"debug over all", {{"s_sdk_module_list", "QKModuleA"}}, Json{{"s_sdk_module_list", "QKModuleB"}},
+         Json{{"i_x", "1"}}, "QKModuleDemo", "s_sdk_module_list", "QKModuleDemo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         resetAll();
         writeLocalConfig(c.local);
+        if (c.debug) {
+            QKConfig::registerHost();
+            QKSDK::Reflecter::QKSdkHosts::config()->setConfigString(c.key, *c.debug);
+        }
         if (c.build) QKConfig::SetLocalJsonData(*c.build);
         if (c.remote) QKCop::Instance().serviceJsonData(*c.remote);
         auto got = QKConfig::GetJsonData(c.key);

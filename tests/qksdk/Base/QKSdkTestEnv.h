@@ -13,6 +13,7 @@
 #include "qksdk/Base/QKSdkHooks.h"
 #include "qksdk/Base/QKServiceHosts.h"
 #include "qksdk/Event/QKSDKEventDispatcher.h"
+#include "qksdk/Reflecter/QKSdkHosts.h"
 #include "qksdk/Tools/QKHttp.h"
 #include "qksdk/Tools/QKLog.h"
 #include "qksdk/Tools/QKStorageManager.h"
@@ -89,6 +90,7 @@ protected:
         Base::QKConfig::ResetInstanceForTests();
         Tools::QKStorageManager::ResetInstanceForTests();
         Base::QKSdkHooks::reset();
+        Reflecter::QKSdkHosts::reset();
         Base::QKServiceHosts::reset();
         Base::QKCop::retryDelaySeconds = 30.0f;
     }
