@@ -67,6 +67,7 @@ public:
     static ScreenOrientation orientation() { return s_.height >= s_.width ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft; }
     static void setSize(int w, int h) { s_.width = w; s_.height = h; }
     static void setDpi(float d) { s_.dpi = d; }
+    static void reset() { s_ = detail::ScreenState{}; }
 
 private:
     static inline detail::ScreenState s_{};

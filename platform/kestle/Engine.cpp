@@ -1,50 +1,122 @@
 #include "platform/kestle/Engine.h"
 
+#include "platform/kestle/Application.h"
+#include "platform/kestle/Input.h"
 #include "platform/kestle/Log.h"
 #include "platform/kestle/Time.h"
+#include "platform/kestle/detail/EngineImpl.h"
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
-#include <map>
-#include <mutex>
 #include <thread>
-#include <vector>
 
 namespace kestle {
-
-struct Engine::Impl {
-    std::mutex inboxMu;
-    std::deque<std::function<void()>> inbox;
-    struct Service { ServiceId id; FrameSlot slot; std::function<void(float)> fn; };
-    std::vector<Service> services;
-    ServiceId nextService = 1;
-    float fixedAccumulator = 0;
-
-    void runSlot(FrameSlot slot, float dt) {
-        // Copy so a service may add or remove services while running.
-        auto list = services;
-        for (auto& s : list) {
-            if (s.slot != slot) continue;
-            bool stillThere = std::any_of(services.begin(), services.end(), [&](auto& x) { return x.id == s.id; });
-            if (stillThere) s.fn(dt);
-        }
-    }
-};
 
 namespace {
 std::vector<Engine*>& liveEngines() {
     static std::vector<Engine*> v;
     return v;
 }
+constexpr int kMaxFixedSteps = 4; // a long frame does not spiral into ever more steps
 } // namespace
+
+void Engine::Impl::runSlot(FrameSlot slot, float dt) {
+    // Copy so a service may add or remove services while running.
+    auto list = services;
+    for (auto& s : list) {
+        if (s.slot != slot) continue;
+        bool stillThere = std::any_of(services.begin(), services.end(), [&](auto& x) { return x.id == s.id; });
+        if (!stillThere) continue;
+        try {
+            s.fn(dt);
+        } catch (const std::exception& e) {
+            Log::error(std::string("frame service failed: ") + e.what());
+        }
+    }
+}
+
+void Engine::Impl::runList(std::vector<std::weak_ptr<Behaviour>>& list, unsigned bit, const char* what) {
+    // Entries added while the pass runs wait for the next pass.
+    size_t n = list.size();
+    bool dead = false;
+    for (size_t i = 0; i < n; ++i) {
+        auto b = list[i].lock();
+        if (!b || b->isDestroyed() || (EngineAccess::skipped(*b) & bit)) {
+            dead = true;
+            continue;
+        }
+        if (!EngineAccess::started(*b) || !b->isActiveAndEnabled()) continue;
+        detail::safeCall(what, *b, [&] {
+            switch (bit) {
+            case detail::HookUpdate: b->update(); break;
+            case detail::HookLateUpdate: b->lateUpdate(); break;
+            default: b->fixedUpdate(); break;
+            }
+        });
+        if (EngineAccess::skipped(*b) & bit) dead = true;
+    }
+    if (dead)
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [bit](auto& w) {
+                                      auto b = w.lock();
+                                      return !b || b->isDestroyed() || (EngineAccess::skipped(*b) & bit);
+                                  }),
+                   list.end());
+}
+
+void Engine::Impl::runStarts() {
+    std::vector<std::weak_ptr<Behaviour>> batch;
+    batch.swap(startQueue);
+    for (auto& w : batch) {
+        auto b = w.lock();
+        if (!b || b->isDestroyed() || EngineAccess::started(*b) || !b->isActiveAndEnabled()) continue;
+        EngineAccess::markStarted(*b);
+        detail::safeCall("start", *b, [&] { b->start(); });
+    }
+}
+
+void Engine::Impl::flushDestroyed() {
+    // Destroys queued during this flush (by onDestroy hooks) are handled in the same pass.
+    while (!destroyQueue.empty()) {
+        auto batch = std::move(destroyQueue);
+        destroyQueue.clear();
+        for (auto& o : batch) {
+            if (auto* g = dynamic_cast<GameObject*>(o.get())) {
+                EngineAccess::teardown(*g);
+                EngineAccess::unlink(*g);
+            } else if (auto* c = dynamic_cast<Component*>(o.get())) {
+                EngineAccess::teardown(*c);
+                EngineAccess::unlink(*c);
+            }
+        }
+        for (auto& o : batch) graveyard.push_back(std::move(o));
+    }
+}
 
 Engine::Engine() : impl_(std::make_unique<Impl>()) {
     Time::s_ = detail::TimeState{};
+    detail::RoutineClock::eofPhase = 0;
+    detail::RoutineClock::inEofPhase = false;
     liveEngines().push_back(this);
+    // The first scene objects go into until a scene is loaded.
+    EngineAccess::newScene(*impl_, "Untitled", "");
+    impl_->keptScene = std::make_unique<Scene>();
+    EngineAccess::setName(*impl_->keptScene, "DontDestroyOnLoad");
 }
 
 Engine::~Engine() {
+    // Everything still alive gets its onDisable/onDestroy, kept objects included.
+    impl_->tearingDown = true;
+    auto all = std::move(impl_->scenes);
+    for (auto& s : all) EngineAccess::destroyAll(*s);
+    if (impl_->keptScene) EngineAccess::destroyAll(*impl_->keptScene);
+    impl_->flushDestroyed();
+    for (auto& r : impl_->routines) r->stopped = true;
+    impl_->iteratingRoutines = false;
+    impl_->sweepRoutines();
+    impl_->graveyard.clear();
+    all.clear();
+    impl_->keptScene.reset();
     auto& v = liveEngines();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
@@ -68,10 +140,27 @@ void Engine::post(std::function<void()> fn) {
 }
 
 void Engine::postMessage(std::string object, std::string method, std::string text) {
-    // Routed to the scene's named-method registry when the frame drains the inbox.
     post([object = std::move(object), method = std::move(method), text = std::move(text)] {
-        Log::warning("no receiver for message " + object + "." + method);
+        deliverMessage(object, method, text);
     });
+}
+
+bool Engine::deliverMessage(const std::string& object, const std::string& method, const std::string& text) {
+    GameObject* target = GameObject::find(object);
+    if (!target) {
+        Log::warning("message " + method + " not delivered: no active object named \"" + object + "\"");
+        return false;
+    }
+    bool any = false;
+    auto comps = target->components();
+    for (auto& c : comps) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b || b->isDestroyed() || !b->hasMethod(method)) continue;
+        any = true;
+        detail::safeCall(method.c_str(), *b, [&] { b->invokeMethod(method, text); });
+    }
+    if (!any) Log::warning("message not delivered: object \"" + object + "\" has no method \"" + method + "\"");
+    return any;
 }
 
 void Engine::step(float dt) {
@@ -83,8 +172,10 @@ void Engine::step(float dt) {
     t.time += t.deltaTime;
     t.realtime += dt;
     t.frameCount += 1;
+    impl_->inStep = true;
 
-    // 1. inbox
+    // 1. inbox (work posted from any thread, named-method messages), then pending scene
+    //    loads and the Inbox slot (HTTP polling).
     std::deque<std::function<void()>> work;
     {
         std::lock_guard lk(impl_->inboxMu);
@@ -97,34 +188,58 @@ void Engine::step(float dt) {
             Log::error(std::string("inbox task failed: ") + e.what());
         }
     }
+    impl_->pumpSceneLoads();
     impl_->runSlot(FrameSlot::Inbox, dt);
 
-    // 4. fixed steps, at most 4 per frame so a long frame does not spiral.
+    // 2. input for this frame
+    Input::latch();
+
+    // 3. start of behaviours created or first enabled since the last frame
+    impl_->runStarts();
+
+    // 4. fixed steps: fixedUpdate, then physics (which calls the trigger and collision
+    //    hooks), as many as the accumulated scaled time asks, at most kMaxFixedSteps.
     impl_->fixedAccumulator += t.deltaTime;
     int steps = 0;
-    while (impl_->fixedAccumulator >= t.fixedDeltaTime && steps < 4) {
+    float realDelta = t.deltaTime;
+    while (impl_->fixedAccumulator >= t.fixedDeltaTime && steps < kMaxFixedSteps) {
+        t.deltaTime = t.fixedDeltaTime; // fixedUpdate reads the fixed step as its delta
+        impl_->runList(impl_->fixedList, detail::HookFixedUpdate, "fixedUpdate");
         impl_->runSlot(FrameSlot::Physics, t.fixedDeltaTime);
+        t.deltaTime = realDelta;
         impl_->fixedAccumulator -= t.fixedDeltaTime;
         ++steps;
     }
-    if (steps == 4) impl_->fixedAccumulator = 0;
+    if (steps == kMaxFixedSteps) impl_->fixedAccumulator = 0;
 
-    // 7. timer service, then tweens
+    // 5. update
+    impl_->runList(impl_->updateList, detail::HookUpdate, "update");
+    // 6. routines waiting on frames, time or conditions
+    impl_->runRoutines(false);
+    // 7. the UI timer service, then tweens
     impl_->runSlot(FrameSlot::Timers, dt);
     impl_->runSlot(FrameSlot::Tweens, dt);
+    // 8. lateUpdate
+    impl_->runList(impl_->lateList, detail::HookLateUpdate, "lateUpdate");
+    // 9. routines waiting for the end of the frame
+    impl_->runRoutines(true);
+    // 10. unlink what was destroyed
+    impl_->flushDestroyed();
+    impl_->graveyard.clear();
+    impl_->inStep = false;
 }
 
 void Engine::runFrames(int n, float dt) {
-    for (int i = 0; i < n; ++i) step(dt);
+    for (int i = 0; i < n && !Application::quitRequested(); ++i) step(dt);
 }
 
 void Engine::runRealtime(double maxSeconds) {
     using clock = std::chrono::steady_clock;
     auto start = clock::now();
     auto last = start;
-    while (true) {
-        int fps = 60;
-        auto frame = std::chrono::duration<double>(1.0 / std::max(1, fps));
+    while (!Application::quitRequested()) {
+        int fps = Application::targetFrameRate();
+        auto frame = std::chrono::duration<double>(1.0 / std::max(1, fps > 0 ? fps : 60));
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -132,6 +247,31 @@ void Engine::runRealtime(double maxSeconds) {
         if (maxSeconds > 0 && std::chrono::duration<double>(clock::now() - start).count() >= maxSeconds) break;
         std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(frame));
     }
+}
+
+void Engine::setApplicationPause(bool paused) {
+    forEachBehaviour([&](Behaviour& b) { detail::safeCall("onApplicationPause", b, [&] { b.onApplicationPause(paused); }); });
+}
+
+void Engine::setApplicationFocus(bool focused) {
+    Application::s_.focused = focused;
+    forEachBehaviour([&](Behaviour& b) { detail::safeCall("onApplicationFocus", b, [&] { b.onApplicationFocus(focused); }); });
+}
+
+void Engine::forEachBehaviour(const std::function<void(Behaviour&)>& fn) {
+    std::vector<std::shared_ptr<Behaviour>> all;
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        if (o.isDestroyed() || !o.activeInHierarchy()) return;
+        for (auto& c : o.components())
+            if (auto b = std::dynamic_pointer_cast<Behaviour>(c); b && b->isActiveAndEnabled()) all.push_back(b);
+        for (auto& ch : o.children()) walk(*ch);
+    };
+    for (auto& s : impl_->scenes)
+        for (auto& r : EngineAccess::roots(*s)) walk(*r);
+    if (impl_->keptScene)
+        for (auto& r : EngineAccess::roots(*impl_->keptScene)) walk(*r);
+    for (auto& b : all)
+        if (!b->isDestroyed()) fn(*b);
 }
 
 } // namespace kestle

@@ -7,6 +7,7 @@
 //   5. update               6. routines waiting on frames or time
 //   7. the Timers slot (UI timer service), then the Tweens slot
 //   8. lateUpdate           9. end-of-frame routines       10. unlink destroyed objects
+// Pending asynchronous scene loads advance right after the inbox.
 // Services of other layers (UI timers, tweens, physics, HTTP polling) plug into their
 // slot with addFrameService, so this layer knows none of them.
 #pragma once
@@ -25,6 +26,7 @@ enum class FrameSlot {
 };
 
 class SceneManager;
+class Behaviour;
 
 class Engine {
 public:
@@ -50,8 +52,17 @@ public:
     // Thread-safe: run `fn` on the main thread at the start of the next frame.
     void post(std::function<void()> fn);
     // Thread-safe: deliver `text` to the method `method` of the object named `object`
-    // at the start of the next frame.
+    // at the start of the next frame. The method is one registered with
+    // Behaviour::registerMethod on any behaviour of the first active object of that
+    // name; a missing object or method is logged as a warning.
     void postMessage(std::string object, std::string method, std::string text);
+    // The same delivery, now, on the calling (main) thread; false when nothing took it.
+    static bool deliverMessage(const std::string& object, const std::string& method, const std::string& text);
+
+    // Application notices, passed to every active and enabled behaviour.
+    void setApplicationPause(bool paused);
+    void setApplicationFocus(bool focused);
+    void forEachBehaviour(const std::function<void(Behaviour&)>& fn);
 
     struct Impl;
     Impl& impl() { return *impl_; }

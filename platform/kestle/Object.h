@@ -18,6 +18,8 @@ protected:
     // Called by the owner's destroy path only.
     void markDestroyed() { destroyed_ = true; }
     friend class Engine;
+    friend class GameObject;
+    friend struct EngineAccess;
 
 private:
     bool destroyed_ = false;

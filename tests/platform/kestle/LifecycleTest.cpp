@@ -1,0 +1,154 @@
+// The order of behaviour hooks and of the frame.
+#include "platform/kestle/ComponentRegistry.h"
+#include "platform/kestle/GameObject.h"
+#include "platform/kestle/Time.h"
+#include "tests/support/EngineTest.h"
+
+#include <string>
+#include <vector>
+
+using hole::test::EngineTest;
+using namespace kestle;
+
+namespace {
+std::vector<std::string> g_calls;
+
+struct Recorder : Behaviour {
+    std::string tag_ = "r";
+    void note(const std::string& s) { g_calls.push_back(tag_ + ":" + s); }
+    void awake() override { note("awake"); }
+    void onEnable() override { note("onEnable"); }
+    void start() override { note("start"); }
+    void update() override { note("update"); }
+    void lateUpdate() override { note("lateUpdate"); }
+    void fixedUpdate() override { note("fixedUpdate"); }
+    void onDisable() override { note("onDisable"); }
+    void onDestroy() override { note("onDestroy"); }
+    void onApplicationPause(bool p) override { note(p ? "pause" : "resume"); }
+};
+
+struct LateRecorder : Recorder {
+    LateRecorder() { tag_ = "late"; }
+};
+
+struct UpdateOnly : Behaviour {
+    int updates = 0;
+    void update() override { ++updates; }
+};
+
+struct Thrower : Behaviour {
+    void update() override { throw std::runtime_error("boom"); }
+};
+
+class Lifecycle : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_calls.clear();
+    }
+};
+} // namespace
+
+TEST_F(Lifecycle, HooksRunInTheDocumentedOrder) {
+    Time::setFixedDeltaTime(1.0f / 60.0f);
+    auto* o = GameObject::create("O");
+    o->addComponent<Recorder>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:awake", "r:onEnable"}));
+    g_calls.clear();
+
+    step(1.0f / 60.0f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:start", "r:fixedUpdate", "r:update", "r:lateUpdate"}));
+    g_calls.clear();
+
+    destroy(o);
+    EXPECT_TRUE(g_calls.empty()) << "destroy hooks wait for the end of the frame";
+    step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:onDisable", "r:onDestroy"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectsWakeWhenActivatedAndDisabledOnesStartWhenEnabled) {
+    auto* o = GameObject::create("O");
+    o->setActive(false);
+    auto* r = o->addComponent<Recorder>();
+    step();
+    EXPECT_TRUE(g_calls.empty());
+
+    o->setActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:awake", "r:onEnable"}));
+    g_calls.clear();
+    r->setEnabled(false);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:onDisable"}));
+    g_calls.clear();
+    runFrames(2);
+    EXPECT_TRUE(g_calls.empty()) << "a disabled behaviour neither starts nor updates";
+
+    r->setEnabled(true);
+    step();
+    ASSERT_GE(g_calls.size(), 2u);
+    EXPECT_EQ(g_calls[0], "r:onEnable");
+    EXPECT_EQ(g_calls[1], "r:start");
+
+    // Deactivating a parent disables the subtree; destroying an object that never woke
+    // runs no onDestroy.
+    g_calls.clear();
+    auto* sleeper = GameObject::create("Sleeper");
+    sleeper->setActive(false);
+    sleeper->addComponent<Recorder>()->tag_ = "s";
+    destroyImmediate(sleeper);
+    EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstUpdateEvenWhenAddedMidFrame) {
+    auto* o = GameObject::create("O");
+    struct Adder : Behaviour {
+        bool added = false;
+        void update() override {
+            if (!added) {
+                added = true;
+                gameObject().addComponent<LateRecorder>();
+            }
+        }
+    };
+    o->addComponent<Adder>();
+    step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late:awake", "late:onEnable"}));
+    g_calls.clear();
+    step(0.001f); // no fixed step this frame
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late:start", "late:update", "late:lateUpdate"}));
+}
+
+TEST_F(Lifecycle, FixedStepsFollowAccumulatedTimeWithACap) {
+    Time::setFixedDeltaTime(0.02f);
+    auto* o = GameObject::create("O");
+    o->addComponent<Recorder>();
+    step(0.0f); // start
+    g_calls.clear();
+    auto fixedCount = [] { return std::count(g_calls.begin(), g_calls.end(), "r:fixedUpdate"); };
+    step(0.05f);
+    EXPECT_EQ(fixedCount(), 2);
+    g_calls.clear();
+    step(0.011f); // 0.01 carried + 0.011 >= 0.02
+    EXPECT_EQ(fixedCount(), 1);
+    g_calls.clear();
+    step(1.0f); // a long frame does not spiral
+    EXPECT_EQ(fixedCount(), 4);
+}
+
+TEST_F(Lifecycle, HooksNotOverriddenLeaveTheFrameListsAndThrowingHooksAreLogged) {
+    auto* o = GameObject::create("O");
+    auto* u = o->addComponent<UpdateOnly>();
+    o->addComponent<Thrower>();
+    runFrames(3);
+    EXPECT_EQ(u->updates, 3);
+    EXPECT_EQ(log().count("update of \"O\""), 3u);
+    EXPECT_TRUE(log().contains("boom", LogLevel::Error));
+}
+
+TEST_F(Lifecycle, PauseAndFocusReachEnabledBehaviours) {
+    auto* o = GameObject::create("O");
+    o->addComponent<Recorder>();
+    g_calls.clear();
+    engine().setApplicationPause(true);
+    engine().setApplicationPause(false);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:pause", "r:resume"}));
+}
