@@ -27,6 +27,7 @@ void Transition::applyAt(float t) {
     for (auto& it : items_) {
         if (it.time > t) continue;
         Node* n = it.target.empty() ? owner_ : owner_->getChild(it.target);
+        if (!n && !it.target.empty()) n = owner_->getChildByPath(it.target);
         if (!n) continue;
         float k = 1;
         if (it.duration > 0) k = tween::evaluate(it.ease, std::min(1.0f, (t - it.time) / it.duration));

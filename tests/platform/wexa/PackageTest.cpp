@@ -8,6 +8,7 @@
 #include "platform/wexa/Factory.h"
 #include "platform/wexa/Image.h"
 #include "platform/wexa/List.h"
+#include "platform/wexa/Loader.h"
 #include "platform/wexa/ProgressBar.h"
 #include "platform/wexa/Text.h"
 
@@ -173,4 +174,52 @@ TEST_F(WexaFixture, RemovedPackageIsGoneAndImagesGetTexturesFromItsLoader) {
     Package::removePackage("pics");
     EXPECT_EQ(Package::getByName("pics"), nullptr);
     EXPECT_EQ(img->resourceURL(), "ui://pics/star"); // a built node keeps its item
+}
+
+namespace {
+// A loader class that answers external pictures later, as a web download would.
+struct DeferredLoader : Loader {
+    static inline std::vector<DeferredLoader*> asked;
+    int freed = 0;
+    void loadExternal() override { asked.push_back(this); }
+    void freeExternal(const TexturePtr&) override { ++freed; }
+    void arrive(bool ok) {
+        if (!ok) return onExternalLoadFailed();
+        auto t = std::make_shared<Texture>();
+        t->name = url();
+        t->width = 64;
+        onExternalLoadSuccess(t);
+    }
+};
+} // namespace
+
+TEST_F(WexaFixture, ReplaceableLoaderClassFetchesExternalPictures) {
+    Factory::setLoaderClass<DeferredLoader>();
+    DeferredLoader::asked.clear();
+    ASSERT_NE(loadDemo(), nullptr);
+    auto button = std::dynamic_pointer_cast<Button>(Package::createObjectFromURL("ui://demo/ButtonOk"));
+    auto* icon = dynamic_cast<DeferredLoader*>(button->iconNode());
+    ASSERT_NE(icon, nullptr); // the package's loader child is built as the program's class
+
+    icon->setUrl("ui://demo/lockIcon"); // package pictures never go external
+    EXPECT_TRUE(DeferredLoader::asked.empty());
+    EXPECT_EQ(icon->texture()->width, 24);
+
+    icon->setUrl("https://cdn.example/a.png");
+    ASSERT_EQ(DeferredLoader::asked.size(), 1u);
+    EXPECT_EQ(icon->texture(), nullptr);
+    icon->arrive(true);
+    EXPECT_EQ(icon->texture()->width, 64);
+    icon->setUrl("https://cdn.example/b.png"); // the old picture is released
+    EXPECT_EQ(icon->freed, 1);
+    icon->arrive(false);
+    EXPECT_TRUE(icon->loadFailed());
+    EXPECT_EQ(icon->texture(), nullptr);
+
+    auto keep = icon->self(); // a pending download holds its loader
+    button->dispose();
+    icon->arrive(true); // after disposal: handed straight back
+    EXPECT_EQ(icon->texture(), nullptr);
+    EXPECT_EQ(icon->freed, 2);
+    Factory::reset();
 }
