@@ -1,5 +1,7 @@
 #include "platform/wexa/Node.h"
 
+#include "platform/kestle/Engine.h"
+#include "platform/kestle/GameObject.h"
 #include "platform/wexa/Component.h"
 #include "platform/wexa/Gear.h"
 #include "platform/wexa/Group.h"
@@ -17,7 +19,34 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 }
 
 Node::Node() = default;
-Node::~Node() = default;
+
+Node::~Node() {
+    if (auto* go = static_cast<kestle::GameObject*>(display_.get())) kestle::destroy(go);
+}
+
+namespace {
+// One persistent parent for every node's engine object, per engine run.
+kestle::GameObject* stageObject() {
+    static kestle::Handle<kestle::GameObject> stage;
+    if (auto* s = stage.get()) return s;
+    if (!kestle::Engine::current()) return nullptr;
+    auto* s = kestle::GameObject::create("WexaStage");
+    if (!s) return nullptr;
+    kestle::dontDestroyOnLoad(s);
+    stage = kestle::Handle<kestle::GameObject>(s);
+    return s;
+}
+} // namespace
+
+kestle::GameObject* Node::displayObject() {
+    if (auto* go = static_cast<kestle::GameObject*>(display_.get())) return go;
+    if (isDisposed()) return nullptr;
+    auto* stage = stageObject();
+    if (!stage) return nullptr;
+    auto* go = kestle::GameObject::create(name_.empty() ? std::string("wexa") : name_, stage);
+    if (go) display_ = kestle::Handle<kestle::Object>(go);
+    return go;
+}
 
 void Node::setXY(float x, float y) {
     x_ = x;
@@ -193,6 +222,8 @@ bool Node::bubbleEvent(EventType type, std::any data) {
 void Node::dispose() {
     if (isDestroyed()) return;
     markDestroyed();
+    if (auto* go = static_cast<kestle::GameObject*>(display_.get())) kestle::destroy(go);
+    display_.reset();
     events_.clearAll();
     auto keep = self(); // unlinking may drop the last owner
     removeFromParent();

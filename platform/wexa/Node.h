@@ -19,6 +19,10 @@
 
 #include <glm/vec2.hpp>
 
+namespace kestle {
+class GameObject;
+}
+
 namespace wexa {
 
 class Component;
@@ -145,6 +149,13 @@ public:
     std::shared_ptr<T> asPtr() { return std::dynamic_pointer_cast<T>(shared_from_this()); }
     std::shared_ptr<Node> self() { return std::static_pointer_cast<Node>(shared_from_this()); }
 
+    // The engine object behind this node, for what attaches to a node's display
+    // (behaviours, effects shown in a holder, timers owned by the display). Made on first
+    // use under a persistent "WexaStage" object (null without an engine) and destroyed
+    // when the node is disposed.
+    kestle::GameObject* displayObject();
+    bool hasDisplayObject() const { return static_cast<bool>(display_); }
+
     // Off-screen painting: headless there is nothing to paint, so the texture is a
     // blank of the node's size times the scale.
     void enterPaintingMode(float scale = 1);
@@ -178,6 +189,7 @@ private:
     std::shared_ptr<const PackageItem> item_;
     std::unique_ptr<Gear> gears_;
     bool gearVisible_ = true; // the display gear's verdict for the current page
+    kestle::Handle<kestle::Object> display_; // a kestle::GameObject
     int painting_ = 0;
     float paintScale_ = 1;
 };

@@ -1,6 +1,7 @@
 #include "platform/wexa/Root.h"
 
 #include "platform/kestle/Application.h"
+#include "platform/kestle/Input.h"
 #include "platform/kestle/Log.h"
 #include "platform/tween/EngineLink.h"
 #include "platform/wexa/Group.h"
@@ -32,7 +33,9 @@ std::shared_ptr<Root> makeRoot() {
 std::shared_ptr<Root> Root::instPtr() {
     auto& r = rootSlot();
     // The stage of a finished engine run is dropped with its packages.
-    if (link().ensure(kestle::FrameSlot::Inbox, [](float) {})) {
+    if (link().ensure(kestle::FrameSlot::Inbox, [](float) {
+            if (auto& root = rootSlot()) root->pollEngineInput();
+        })) {
         if (r) r->dispose();
         r.reset();
         Package::removeAllPackages();
@@ -266,6 +269,37 @@ void Root::pointerUp(glm::vec2 pos, int id) {
     ctx.position = pos;
     ctx.touchId = id;
     bubbleFrom(static_cast<Node*>(begin.get()), ctx, nullptr);
+}
+
+void Root::pollEngineInput() {
+    auto toStage = [](glm::vec2 p) { return glm::vec2(p.x, static_cast<float>(kestle::Screen::height()) - p.y); };
+    auto keep = instPtr(); // listeners may reset the stage
+    int n = kestle::Input::touchCount();
+    if (n > 0) {
+        for (int i = 0; i < n; ++i) {
+            kestle::Touch t = kestle::Input::getTouch(i);
+            glm::vec2 p = toStage(t.position);
+            switch (t.phase) {
+            case kestle::TouchPhase::Began: pointerDown(p, t.fingerId); break;
+            case kestle::TouchPhase::Moved: pointerMove(p, t.fingerId); break;
+            case kestle::TouchPhase::Stationary: break;
+            case kestle::TouchPhase::Ended:
+            case kestle::TouchPhase::Canceled: pointerUp(p, t.fingerId); break;
+            }
+        }
+        return;
+    }
+    glm::vec2 p = toStage(kestle::Input::mousePosition());
+    bool down = kestle::Input::getMouseButton(0);
+    if (p != polledMouse_) {
+        polledMouse_ = p;
+        pointerMove(p);
+    }
+    if (down != polledDown_) {
+        polledDown_ = down;
+        if (down) pointerDown(p);
+        else pointerUp(p);
+    }
 }
 
 } // namespace wexa

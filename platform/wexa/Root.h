@@ -46,6 +46,11 @@ public:
     // The node the current (or last) touch began on.
     Node* touchTarget(int touchId = 0) const;
 
+    // Feeds the engine's input (touches, else the primary mouse button and the pointer)
+    // into the pointer calls above. Runs once per frame by itself; the engine's input
+    // origin is bottom-left, the stage's top-left.
+    void pollEngineInput();
+
 private:
     struct Touch {
         int id = 0;
@@ -66,6 +71,8 @@ private:
     std::vector<Touch> touches_;
     std::vector<std::weak_ptr<kestle::Object>> hover_;
     glm::vec2 lastPos_{0, 0};
+    glm::vec2 polledMouse_{-1, -1};
+    bool polledDown_ = false;
 };
 
 } // namespace wexa

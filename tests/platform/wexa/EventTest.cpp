@@ -2,6 +2,8 @@
 // capture and roll events, coordinates under content scaling.
 #include "WexaFixture.h"
 
+#include "platform/kestle/GameObject.h"
+#include "platform/kestle/Input.h"
 #include "platform/kestle/Log.h"
 #include "platform/wexa/Button.h"
 #include "platform/wexa/Image.h"
@@ -229,4 +231,43 @@ TEST_F(WexaFixture, ChildOrderAndMoves) {
     EXPECT_EQ(other->parent(), t.panel.get());
     EXPECT_EQ(t.box->addChild(t.panel), nullptr); // a component cannot hold its ancestor
     EXPECT_EQ(t.panel->parent(), t.layer.get());
+}
+
+TEST_F(WexaFixture, EngineInputReachesNodesThroughTheFrame) {
+    Tree t;
+    std::vector<std::string> seen;
+    t.leaf->on(EventType::TouchBegin, [&](EventContext&) { seen.push_back("begin"); });
+    t.leaf->onClick([&] { seen.push_back("click"); });
+    glm::vec2 at = input::centreOf(*t.leaf);
+    // The engine's pointer has its origin at the bottom-left.
+    kestle::Input::setMousePosition({at.x, kestle::Screen::height() - at.y});
+    kestle::Input::setMouseButton(0, true);
+    frames(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"begin"}));
+    kestle::Input::setMouseButton(0, false);
+    frames(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"begin", "click"}));
+
+    seen.clear();
+    kestle::Input::setTouches({kestle::Touch{3, {at.x, kestle::Screen::height() - at.y}, {0, 0}, kestle::TouchPhase::Began}});
+    frames(1);
+    kestle::Input::setTouches({kestle::Touch{3, {at.x, kestle::Screen::height() - at.y}, {0, 0}, kestle::TouchPhase::Ended}});
+    frames(1);
+    kestle::Input::setTouches({});
+    frames(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"begin", "click"}));
+    kestle::Input::reset();
+}
+
+TEST_F(WexaFixture, DisplayObjectLivesAsLongAsItsNode) {
+    Tree t;
+    kestle::GameObject* go = t.box->displayObject();
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->name(), "box");
+    EXPECT_EQ(t.box->displayObject(), go);
+    EXPECT_EQ(go->parent()->name(), "WexaStage");
+    kestle::Handle<kestle::GameObject> h(go);
+    t.panel->dispose(); // the box goes with its panel
+    EXPECT_FALSE(h);
+    EXPECT_EQ(t.box->displayObject(), nullptr);
 }
