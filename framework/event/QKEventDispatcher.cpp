@@ -147,7 +147,9 @@ void Dispatcher::HandleEvent(const std::string& eventId, const std::any& data) {
     // outer walk. Nodes appended by handlers are reached in this same walk.
     ++list->walking;
     for (size_t i = 0; i < list->nodes.size(); ++i) {
-        std::shared_ptr<EventNode> node = list->nodes[i];
+        // Nodes stay alive until the outermost walk ends, so a plain pointer is safe
+        // even when a handler appends (and the vector reallocates).
+        EventNode* node = list->nodes[i].get();
         if (node->stoped) {
             list->dirty = true;
             continue;

@@ -47,6 +47,18 @@ void TaskManager::addCall(Step step, int weight) {
     calls.push_back(CallItem{std::move(step), weight});
 }
 
+void TaskManager::addScene(const std::string& url) {
+    addCall([url](SuccessCallback done) { ResLoader::preLoadSceneAsync(url, [done] { done(true); }); }, 1);
+}
+
+void TaskManager::addPrefabCall(const std::string& url) {
+    addCall([url](SuccessCallback done) { ResLoader::preLoadAssets<kestle::Object>(url, [done] { done(true); }); }, 1);
+}
+
+void TaskManager::addPreDownload(const std::string& url) {
+    addCall([url](SuccessCallback done) { ResLoader::preDownload(url, [done] { done(true); }); }, 5);
+}
+
 int TaskManager::totalCallWeight() const {
     int sum = 0;
     for (const auto& c : calls) sum += c.weight;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/res/ResAssets.h"
+#include "framework/res/ResLoader.h"
 #include "framework/utils/Callbacks.h"
 
 class TaskManager : public std::enable_shared_from_this<TaskManager> {
@@ -43,7 +45,24 @@ public:
     // resource loader go through here.
     void addResLoad(const std::string& key, ResLoad load);
 
+    // Resources of the parallel phase, preloaded through the resource loader (which
+    // reports back once, found or not). Ignored for an empty address, once the job has
+    // started, or when the loader already caches the asset.
+    template <class T>
+    void addRes(const std::string& url) {
+        if (url.empty() || isLoading || destroyed || ResLoader::isCached<T>(url)) return;
+        addResLoad(url, [url](EmptyCallback done) { ResLoader::preLoadAssets<T>(url, std::move(done)); });
+    }
+    // An engine object template.
+    void addPrefab(const std::string& url) { addRes<kestle::Object>(url); }
+    void addText(const std::string& url) { addRes<res::TextAsset>(url); }
+    void addMaterail(const std::string& url) { addRes<kestle::Object>(url); }
+
     void addCall(Step step, int weight = 1);
+    // Steps over the resource loader, weight 1 (5 for a pre-download).
+    void addScene(const std::string& url);
+    void addPrefabCall(const std::string& url);
+    void addPreDownload(const std::string& url);
 
     void loadAll();
     void setParent(const std::shared_ptr<TaskManager>& loader);
