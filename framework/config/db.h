@@ -134,6 +134,10 @@ public:
 #define DB_ADV_NAME(n, v) static constexpr const char* n = v;
         DB_ADV_NAMES(DB_ADV_NAME)
 #undef DB_ADV_NAME
+        // Every name, in the order above.
+#define DB_ADV_NAME(n, v) v,
+        static constexpr const char* all[] = {DB_ADV_NAMES(DB_ADV_NAME)};
+#undef DB_ADV_NAME
     };
 
     class cop_db;

@@ -116,6 +116,22 @@ TEST_F(CfgLoaderInit, LoadsOnceAndLaterCallsCompleteAtOnce) {
     EXPECT_EQ(finished, 1);
 }
 
+TEST_F(CfgLoaderInit, ShippedDocumentLoadsThroughTheBundles) {
+    std::ifstream in(std::string(HOLE_SOURCE_DIR) + "/assets/Game/cfg/allCfgDb.json", std::ios::binary);
+    std::ostringstream doc;
+    doc << in.rdbuf();
+    putDoc(doc.str());
+    start();
+    kestle::LogCapture log;
+    bool ok = false;
+    CfgLoader::init([&](bool r) { ok = r; });
+    frames(6);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(log.contains("cfg ", kestle::LogLevel::Error));
+    EXPECT_TRUE(db::adv_db("add_time"));
+    EXPECT_TRUE(db::sound_db("10001"));
+}
+
 TEST_F(CfgLoaderInit, MissingDocumentCompletesWithFalse) {
     put("Game/other.txt", "x");
     start();
