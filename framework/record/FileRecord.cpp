@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "framework/utils/Tools.h"
+#include "platform/kestle/GameObject.h"
 #include "platform/kestle/Log.h"
 #include "platform/wexa/Timers.h"
 #include "qksdk/Reflecter/QKSdkMiddleware.h"
@@ -11,6 +12,14 @@
 namespace {
 
 using ordered_json = nlohmann::ordered_json;
+
+// Lives on the persistent object "FileRecord": writes the record at once when the app
+// goes to the background, and when the engine shuts down (quit).
+class FileRecordSaver : public kestle::Behaviour {
+public:
+    void onApplicationPause(bool paused) override { FileRecord::onApplicationPause(paused); }
+    void onDestroy() override { FileRecord::onApplicationQuit(); }
+};
 
 struct State {
     std::string recordFile;
@@ -20,6 +29,7 @@ struct State {
     bool writeEnable = true;
     FileRecord::FileInterface files;
     wexa::Timers::Id tickId = 0;
+    kestle::Handle<kestle::Object> saver;
 };
 
 State& S() {
@@ -141,6 +151,12 @@ void FileRecord::init(SuccessCallback callback) {
     auto& timers = wexa::Timers::inst();
     if (!s.tickId) s.tickId = timers.newId();
     timers.add(s.tickId, WRITE_INTERVAL, 0, [](const std::any&) { writeTick(); });
+    if (!s.saver) {
+        if (auto* go = kestle::GameObject::create("FileRecord")) {
+            s.saver = kestle::Handle<kestle::Object>(go->addComponent<FileRecordSaver>());
+            kestle::dontDestroyOnLoad(go);
+        }
+    }
 }
 
 void FileRecord::readRecord(const std::optional<std::string>& text) {

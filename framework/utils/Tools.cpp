@@ -17,6 +17,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/kestle/Clock.h"
+#include "platform/kestle/Transform.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
@@ -318,6 +319,14 @@ glm::vec3 Tools::vector3Rotate(const glm::vec3& source, const glm::vec3& axis, f
     float len = glm::length(axis);
     if (len < 1e-6f) return source;
     return glm::angleAxis(glm::radians(angle), axis / len) * source;
+}
+
+glm::quat Tools::gameObjectRotateRotation(kestle::Transform& source, const glm::vec3& axis, float angle, bool apply) {
+    glm::vec3 forward = vector3Rotate(source.forward(), axis, angle);
+    glm::vec3 up = vector3Rotate(source.up(), axis, angle);
+    glm::quat rot = kestle::rotation::look(forward, up);
+    if (apply) source.setRotation(rot);
+    return rot;
 }
 
 glm::vec3 Tools::rotateY(int rad, const glm::vec3& inDir) {

@@ -25,6 +25,10 @@
 #include "platform/kestle/Log.h"
 #include "platform/kestle/Random.h"
 
+namespace kestle {
+class Transform;
+}
+
 class Tools {
 public:
     using Bytes = std::vector<uint8_t>;
@@ -190,6 +194,9 @@ public:
 
     // ---- geometry --------------------------------------------------------------------
     static glm::vec3 vector3Rotate(const glm::vec3& source, const glm::vec3& axis, float angle);
+    // Turns the transform's forward and up by `angle` degrees about `axis` and returns
+    // the rotation looking along the new forward with the new up; applied when `apply`.
+    static glm::quat gameObjectRotateRotation(kestle::Transform& source, const glm::vec3& axis, float angle, bool apply);
     // The horizontal part of inDir, normalised, turned by `rad` radians in the x-z plane.
     static glm::vec3 rotateY(int rad, const glm::vec3& inDir);
     static glm::vec2 getCircleBorderPosPoint(const glm::vec2& centerPos, float radius, float rot);

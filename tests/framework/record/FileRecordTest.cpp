@@ -201,6 +201,19 @@ TEST_F(FileRecordTest, PauseAndQuitWriteAtOnce) {
     EXPECT_EQ(stored()["sound"], "0");
 }
 
+TEST_F(FileRecordTest, EnginePauseAndShutdownWriteAtOnce) {
+    auto eng = std::make_unique<kestle::Engine>();
+    start();
+    FileRecord::setData("mgrSign", "{}");
+    eng->setApplicationPause(true);
+    EXPECT_EQ(recordWrites, 1);
+    EXPECT_EQ(stored()["mgrSign"], "{}");
+    FileRecord::setData("mgrSign", "{\"day\":2}");
+    eng.reset(); // quit: the engine shuts down
+    EXPECT_EQ(recordWrites, 2);
+    EXPECT_EQ(stored()["mgrSign"], "{\"day\":2}");
+}
+
 TEST_F(FileRecordTest, SideFilesAreListedOnceAndDeletedWithTheRecord) {
     start();
     FileRecord::setDataToFile("a", "A");
