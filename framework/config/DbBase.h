@@ -99,28 +99,28 @@ inline const char* typeName(const IntArr*) { return "int array"; }
 inline const char* typeName(const FloatArr*) { return "float array"; }
 inline const char* typeName(const TextArr*) { return "text array"; }
 
-template <class Row>
+// One field of a row type: its JSON name, its type name and a reader that writes it
+// into a row (passed untyped, so that one loader serves every table).
 struct Field {
     std::string_view name;
     const char* type;
-    bool (*read)(Row&, const Json&);
+    bool (*read)(void* row, const Json& value);
 };
 
 // The fields of one row type, in declaration order, with a by-name index.
-template <class Row>
 class FieldTable {
 public:
-    explicit FieldTable(std::vector<Field<Row>> fields) : fields_(std::move(fields)) {
+    explicit FieldTable(std::vector<Field> fields) : fields_(std::move(fields)) {
         for (size_t i = 0; i < fields_.size(); ++i) byName_.emplace(fields_[i].name, i);
     }
-    const std::vector<Field<Row>>& fields() const { return fields_; }
-    const Field<Row>* find(std::string_view name) const {
+    const std::vector<Field>& fields() const { return fields_; }
+    const Field* find(std::string_view name) const {
         auto it = byName_.find(name);
         return it == byName_.end() ? nullptr : &fields_[it->second];
     }
 
 private:
-    std::vector<Field<Row>> fields_;
+    std::vector<Field> fields_;
     std::unordered_map<std::string_view, size_t> byName_;
 };
 
@@ -128,7 +128,7 @@ template <auto Member>
 struct MemberReader;
 template <class Row, class T, T Row::*Member>
 struct MemberReader<Member> {
-    static bool read(Row& row, const Json& v) { return readValue(row.*Member, v); }
+    static bool read(void* row, const Json& v) { return readValue(static_cast<Row*>(row)->*Member, v); }
     static const char* type() { return typeName(static_cast<const T*>(nullptr)); }
 };
 
@@ -137,13 +137,13 @@ struct MemberReader<Member> {
 // Declares a row type from its field list: members first, then its field table.
 #define DB_D_MEMBER(T, name) ::db_d::T name{};
 #define DB_D_FIELD(T, name) \
-    ::db_d::Field<Self>{#name, ::db_d::MemberReader<&Self::name>::type(), &::db_d::MemberReader<&Self::name>::read},
+    ::db_d::Field{#name, ::db_d::MemberReader<&Self::name>::type(), &::db_d::MemberReader<&Self::name>::read},
 #define DB_D_DECLARE_ROW(row)                                               \
     struct row : ::db_d::DbBase {                                           \
         DB_ROW_##row(DB_D_MEMBER)                                           \
-        static const ::db_d::FieldTable<row>& fieldTable() {                \
+        static const ::db_d::FieldTable& fieldTable() {                     \
             using Self = row;                                               \
-            static const ::db_d::FieldTable<row> table{{DB_ROW_##row(DB_D_FIELD)}}; \
+            static const ::db_d::FieldTable table{{DB_ROW_##row(DB_D_FIELD)}}; \
             return table;                                                   \
         }                                                                   \
     };

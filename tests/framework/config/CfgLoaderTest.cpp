@@ -32,6 +32,8 @@ const BrokenCase kBroken[] = {
     {"KeyFieldDisagrees", R"({"item_db": {"1": {"id": "2"}}})", "key field \"id\" is \"2\"", true},
     {"BannerKeyClash", R"({"adv_db": {"a": {}}, "adv_banner_int_db": {"a": {"advType": "banner"}}})",
      "row \"a\": key already in adv_db", true},
+    {"PanelRowNotObject", R"({"view_method_call_point_event_db": {"PanelGame": [{"index": 0}, 5]}})",
+     "row \"PanelGame[1]\": is not a JSON object", true},
     {"PanelListNotArray", R"({"view_method_call_point_event_db": {"PanelGame": {}}})",
      "row \"PanelGame\": should be a JSON array", true},
 };
