@@ -61,6 +61,10 @@ public:
     Transition* getTransition(const std::string& name) const;
     int numTransitions() const { return static_cast<int>(transitions_.size()); }
 
+    // Draw the children in one batch (a drawing hint; nothing changes headless).
+    bool batchChildren() const { return batch_; }
+    void setBatchChildren(bool b) { batch_ = b; }
+
     // Hit by its own rectangle even where no child is.
     bool opaque() const { return opaque_; }
     void setOpaque(bool o) { opaque_ = o; }
@@ -76,6 +80,7 @@ private:
     std::vector<std::shared_ptr<Controller>> controllers_;
     std::vector<std::shared_ptr<Transition>> transitions_;
     bool opaque_ = false;
+    bool batch_ = false;
 };
 
 using ComponentPtr = std::shared_ptr<Component>;

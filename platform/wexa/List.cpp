@@ -107,12 +107,18 @@ float List::step() {
     return rows ? s.x + columnGap_ : s.y + lineGap_;
 }
 
+// Items per line of a virtual list: one for single rows and columns.
+int List::perLine() const {
+    bool flow = layout_ == ListLayout::FlowHorizontal || layout_ == ListLayout::FlowVertical;
+    return flow && columns_ > 0 ? columns_ : 1;
+}
+
 int List::visibleCount() {
     float st = step();
     bool rows = layout_ == ListLayout::SingleRow || layout_ == ListLayout::FlowVertical;
     float view = rows ? width() : height();
-    if (st <= 0) return 1;
-    return static_cast<int>(std::ceil(view / st)) + 1;
+    if (st <= 0) return perLine();
+    return (static_cast<int>(std::ceil(view / st)) + 1) * perLine();
 }
 
 void List::ensureChildren(int count) {
@@ -128,17 +134,27 @@ void List::refreshVirtualList() {
         return;
     }
     float st = step();
-    first_ = st > 0 ? static_cast<int>(std::floor(scroll_ / st)) : 0;
-    first_ = std::clamp(first_, 0, std::max(0, numItems_ - 1));
+    const int per = perLine();
+    int firstLine = st > 0 ? static_cast<int>(std::floor(scroll_ / st)) : 0;
+    first_ = std::clamp(firstLine * per, 0, std::max(0, numItems_ - 1));
+    first_ -= first_ % per;
     int count = std::min(visibleCount(), numItems_ - first_);
     ensureChildren(std::max(0, count));
     bool rows = layout_ == ListLayout::SingleRow || layout_ == ListLayout::FlowVertical;
+    for (int i = 0; i < numChildren(); ++i) renderItem(first_ + i, *getChildAt(i));
+    // Place after rendering: a renderer may size its cells. Lines run along the scroll
+    // axis, cells of a line across it.
+    if (numChildren() > 0) {
+        glm::vec2 cell(getChildAt(0)->width(), getChildAt(0)->height());
+        if (cell.x > 0 || cell.y > 0) itemSize_ = cell;
+        st = step();
+    }
     for (int i = 0; i < numChildren(); ++i) {
-        Node* c = getChildAt(i);
-        float pos = (first_ + i) * st - scroll_;
-        if (rows) c->setXY(pos, 0);
-        else c->setXY(0, pos);
-        renderItem(first_ + i, *c);
+        int index = first_ + i, line = index / per, across = index % per;
+        float pos = line * st - scroll_;
+        float side = across * (rows ? itemSize_.y + lineGap_ : itemSize_.x + columnGap_);
+        if (rows) getChildAt(i)->setXY(pos, side);
+        else getChildAt(i)->setXY(side, pos);
     }
 }
 
@@ -148,7 +164,9 @@ void List::relayout() {
         return;
     }
     float x = 0, y = 0, lineExtent = 0;
+    int count = -1;
     for (auto& c : children()) {
+        ++count;
         switch (layout_) {
         case ListLayout::SingleColumn:
             c->setXY(0, y - scroll_);
@@ -159,7 +177,7 @@ void List::relayout() {
             x += c->width() + columnGap_;
             break;
         case ListLayout::FlowHorizontal:
-            if (x > 0 && x + c->width() > width()) {
+            if (x > 0 && (columns_ > 0 ? count % columns_ == 0 : x + c->width() > width())) {
                 x = 0;
                 y += lineExtent + lineGap_;
                 lineExtent = 0;
@@ -169,7 +187,7 @@ void List::relayout() {
             lineExtent = std::max(lineExtent, c->height());
             break;
         case ListLayout::FlowVertical:
-            if (y > 0 && y + c->height() > height()) {
+            if (y > 0 && (columns_ > 0 ? count % columns_ == 0 : y + c->height() > height())) {
                 y = 0;
                 x += lineExtent + columnGap_;
                 lineExtent = 0;
@@ -232,7 +250,8 @@ float List::maxScroll() const {
     float view = rows ? width() : height();
     float content = 0;
     if (virtual_) {
-        content = numItems_ * self->step() - (rows ? columnGap_ : lineGap_);
+        int lines = (numItems_ + perLine() - 1) / perLine();
+        content = lines * self->step() - (rows ? columnGap_ : lineGap_);
     } else {
         for (auto& c : children()) {
             glm::vec2 far = c->xy() + glm::vec2(c->width(), c->height());
@@ -254,7 +273,7 @@ void List::scrollToView(int index, bool, bool setFirst) {
     float view = rows ? width() : height();
     float start, extent;
     if (virtual_) {
-        start = index * step();
+        start = (index / perLine()) * step();
         extent = rows ? itemSize().x : itemSize().y;
     } else {
         Node* c = getChildAt(index);

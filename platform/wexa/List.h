@@ -34,6 +34,9 @@ public:
     void setLineGap(float g) { lineGap_ = g; relayout(); }
     float columnGap() const { return columnGap_; }
     void setColumnGap(float g) { columnGap_ = g; relayout(); }
+    // Flow layouts: items per line (0 = as many as fit). Virtual flow lists need it.
+    int columnCount() const { return columns_; }
+    void setColumnCount(int n) { columns_ = n < 0 ? 0 : n; relayout(); }
     SelectionMode selectionMode() const { return selectionMode_; }
     void setSelectionMode(SelectionMode m) { selectionMode_ = m; }
 
@@ -82,6 +85,7 @@ private:
     void relayout();
     glm::vec2 itemSize();
     float step();
+    int perLine() const;
     int visibleCount();
     void ensureChildren(int count);
     void renderItem(int index, Node& item);
@@ -95,6 +99,7 @@ private:
     bool virtual_ = false;
     int numItems_ = 0; // virtual lists only
     int first_ = 0;    // virtual lists: item index of child 0
+    int columns_ = 0;
     float scroll_ = 0;
     glm::vec2 itemSize_{0, 0};
     std::vector<int> selected_;

@@ -55,6 +55,10 @@ public:
     void setY(float v) { setXY(x_, v); }
     virtual void setXY(float x, float y);
 
+    // Depth of the node's display (layers are stacked by it); no effect on hit tests.
+    float z() const { return z_; }
+    void setZ(float z) { z_ = z; }
+
     float width() const { return width_; }
     float height() const { return height_; }
     void setWidth(float w) { setSize(w, height_); }
@@ -178,7 +182,7 @@ private:
     friend class Gear;
 
     std::string name_;
-    float x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+    float x_ = 0, y_ = 0, z_ = 0, width_ = 0, height_ = 0;
     float pivotX_ = 0, pivotY_ = 0;
     bool pivotAsAnchor_ = false;
     float scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;

@@ -227,6 +227,7 @@ void applyKind(Node& n, const json& d, Component* parent) {
                             : lay == "flowVertical" ? ListLayout::FlowVertical : ListLayout::SingleColumn);
         list->setLineGap(num(d, "lineGap", list->lineGap()));
         list->setColumnGap(num(d, "columnGap", list->columnGap()));
+        list->setColumnCount(static_cast<int>(num(d, "columnCount", static_cast<float>(list->columnCount()))));
         std::string sm = text(d, "selectionMode");
         if (!sm.empty())
             list->setSelectionMode(sm == "multiple" ? SelectionMode::Multiple : sm == "none" ? SelectionMode::None

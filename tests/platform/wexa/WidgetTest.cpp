@@ -262,3 +262,26 @@ TEST_F(DemoFixture, UiTweensRunUnscaledAndStopWithTheirNode) {
     frames(40);
     EXPECT_EQ(late, 0);
 }
+
+TEST_F(DemoFixture, VirtualGridLaysCellsSizedByTheRenderer) {
+    auto grid = std::make_shared<List>();
+    grid->setDefaultItem("ui://demo/SkinItem");
+    grid->setSize(500, 120);
+    grid->setLayout(ListLayout::FlowHorizontal);
+    grid->setColumnCount(4);
+    grid->setVirtual();
+    grid->itemRenderer = [](int i, Node& cell) {
+        cell.setSize(125, 50); // the renderer decides the cell size
+        cell.qkData = i;
+    };
+    grid->setNumItems(40);
+    // 120 high, lines of 50: three lines show, one more line kept: 4 lines x 4 cells.
+    EXPECT_EQ(grid->numChildren(), 16);
+    EXPECT_FLOAT_EQ(grid->getChildAt(5)->x(), 125);
+    EXPECT_FLOAT_EQ(grid->getChildAt(5)->y(), 50);
+    EXPECT_FLOAT_EQ(grid->maxScroll(), 10 * 50.0f - 120);
+    grid->scrollToView(21, false, true); // line 5
+    EXPECT_EQ(grid->childIndexToItemIndex(0), 20);
+    EXPECT_EQ(std::any_cast<int>(grid->getChildAt(1)->qkData), 21);
+    EXPECT_FLOAT_EQ(grid->getChildAt(1)->y(), 0);
+}
