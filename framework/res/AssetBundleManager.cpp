@@ -67,6 +67,7 @@ std::shared_ptr<AssetBundleManager> AssetBundleManager::Create(kestle::Engine* e
             if (auto self = weak.lock()) self->Update();
         });
     }
+    res::setHttpFetcher(res::makeHttpFetcher(engine));
     Inst = m;
     return m;
 }
@@ -90,6 +91,7 @@ void AssetBundleManager::reset() {
     m_Dependencies.clear();
     downloadingCount = 0;
     sceneLoaderSlot() = nullptr;
+    res::setHttpFetcher(nullptr);
 }
 
 // --- manifest -------------------------------------------------------------------

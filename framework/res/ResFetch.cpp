@@ -1,5 +1,7 @@
 #include "framework/res/ResFetch.h"
 
+#include "platform/kestle/net/HttpClient.h"
+
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -40,6 +42,34 @@ public:
     }
 };
 
+class HttpFetcher : public Fetcher {
+public:
+    explicit HttpFetcher(kestle::Engine* engine) : client_(engine) {}
+    std::shared_ptr<FetchRequest> get(const std::string& url, const std::map<std::string, std::string>& headers,
+                                      double timeoutSeconds) override {
+        auto r = std::make_shared<FetchRequest>();
+        r->url = url;
+        kestle::HttpRequest req;
+        req.url = url;
+        for (auto& [k, v] : headers) req.headers.emplace_back(k, v);
+        if (timeoutSeconds > 0) req.totalTimeoutMs = static_cast<long>(timeoutSeconds * 1000.0);
+        std::weak_ptr<FetchRequest> weak = r;
+        client_.send(std::move(req), [weak](const kestle::HttpResponse& resp) {
+            auto r = weak.lock();
+            if (!r) return;
+            r->status = resp.responseCode;
+            r->networkError = resp.isNetworkError;
+            r->error = resp.error;
+            r->bytes = resp.body;
+            r->done = true;
+        });
+        return r;
+    }
+
+private:
+    kestle::HttpClient client_;
+};
+
 std::shared_ptr<Fetcher>& current() {
     static std::shared_ptr<Fetcher> f = std::make_shared<DefaultFetcher>();
     return f;
@@ -50,6 +80,8 @@ std::shared_ptr<Fetcher>& current() {
 Fetcher& fetcher() { return *current(); }
 void setFetcher(std::shared_ptr<Fetcher> f) { current() = f ? std::move(f) : std::make_shared<DefaultFetcher>(); }
 void setHttpFetcher(std::shared_ptr<Fetcher> f) { httpFetcher() = std::move(f); }
+
+std::shared_ptr<Fetcher> makeHttpFetcher(kestle::Engine* engine) { return std::make_shared<HttpFetcher>(engine); }
 
 bool isAbsoluteUri(const std::string& url) {
     auto colon = url.find(':');

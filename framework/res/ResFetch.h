@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace kestle { class Engine; }
+
 namespace res {
 
 struct FetchRequest {
@@ -32,6 +34,10 @@ public:
 Fetcher& fetcher();
 void setFetcher(std::shared_ptr<Fetcher> f); // null restores the default
 void setHttpFetcher(std::shared_ptr<Fetcher> f);
+
+// Fetches http(s) addresses with the engine's HTTP client (attached to `engine`).
+// The bundle manager installs one as the HTTP fetcher when it is created.
+std::shared_ptr<Fetcher> makeHttpFetcher(kestle::Engine* engine);
 
 // True when `url` is an absolute URI: a scheme, ":" and something after it.
 bool isAbsoluteUri(const std::string& url);
