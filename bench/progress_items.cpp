@@ -5,6 +5,7 @@
 
 #include "framework/config/CfgLoader.h"
 #include "framework/config/db.h"
+#include "framework/record/FileRecord.h"
 #include "platform/kestle/Clock.h"
 #include "platform/kestle/Log.h"
 
@@ -33,11 +34,15 @@ struct World {
         kestle::Log::setConsole(false);
         kestle::Clock::setFixedUnixSeconds(1773144000);
         db::_allDbs = CfgLoader::decode(config(300, 12)).tables;
-        bag.loadRecord();
-        regen.loadRecord();
+        FileRecord::resetRecord(); // in memory only: the write tick is not started
+        bag.awake();
+        regen.awake();
+        bag.start();
+        regen.start();
     }
     ~World() {
         db::reset();
+        FileRecord::reset();
         kestle::Clock::useSystem();
     }
     mItem bag;

@@ -11,8 +11,6 @@ namespace progress::support {
 // The saved text of `key`, or nothing when the key was never set.
 std::optional<std::string> readSave(const std::string& key);
 void writeSave(const std::string& key, const std::string& value);
-// Tests: forget every saved value.
-void clearSaveForTests();
 
 // Local wall-clock seconds since 0001-01-01 00:00 (the saved time scale).
 int64_t nowSecond();

@@ -2,10 +2,12 @@
 #include "progress/mAutoIncreaseItem.h"
 
 #include "progress/ProgressSupport.h"
+#include "progress/mgrGameSaveInfo.h"
 #include "progress/ProgressTables.h"
 #include "progress/mItem.h"
 
 #include "framework/const/ITEM_CHANGE_REASON.h"
+#include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -37,9 +39,15 @@ int stepSeconds(const db_d::auto_increase_db& row) {
 }
 } // namespace
 
-mAutoIncreaseItem::mAutoIncreaseItem() { Inst = this; }
+KESTLE_COMPONENT(mAutoIncreaseItem) {}
 
 mAutoIncreaseItem::~mAutoIncreaseItem() {
+    if (Inst == this) Inst = nullptr;
+}
+
+void mAutoIncreaseItem::awake() { Inst = this; }
+void mAutoIncreaseItem::start() { loadRecord(); }
+void mAutoIncreaseItem::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }
 
@@ -102,14 +110,15 @@ void mAutoIncreaseItem::loadRecord() {
 }
 
 void mAutoIncreaseItem::saveRecord() {
-    ojson o = ojson::object();
+    // Written directly: saved on every refill, and ordered JSON objects insert slowly.
+    std::string text = "{";
     for (const auto& [id, d] : m_data) {
-        ojson v = ojson::object();
-        v["time"] = d.time;
-        v["added"] = d.added;
-        o[id] = std::move(v);
+        if (text.size() > 1) text += ',';
+        progress::json::appendKey(text, id);
+        text += ":{\"time\":" + std::to_string(d.time) + ",\"added\":" + std::to_string(d.added) + "}";
     }
-    sup::writeSave(SAVE_KEY, o.dump());
+    text += '}';
+    sup::writeSave(SAVE_KEY, text);
     sup::writeSave(DAY_SAVE_KEY, std::to_string(autoDayTime));
 }
 

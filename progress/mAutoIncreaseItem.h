@@ -10,11 +10,13 @@
 #pragma once
 #include "progress/OrderedDict.h"
 
+#include "platform/kestle/Component.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 
-class mAutoIncreaseItem {
+class mAutoIncreaseItem : public kestle::Behaviour {
 public:
     struct AutoIncreaseData {
         int64_t time = 0;  // the second from which the next step is counted
@@ -28,10 +30,15 @@ public:
     static mAutoIncreaseItem* Inst;
     static bool lock_tag;
 
-    mAutoIncreaseItem();
-    ~mAutoIncreaseItem();
+    mAutoIncreaseItem() = default;
+    ~mAutoIncreaseItem() override;
     mAutoIncreaseItem(const mAutoIncreaseItem&) = delete;
     mAutoIncreaseItem& operator=(const mAutoIncreaseItem&) = delete;
+
+    // Wakes as the one instance; starts by loading its record.
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
 
     // Start-up: timers, new timers at now, the daily refill on a new calendar day.
     void loadRecord();

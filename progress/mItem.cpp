@@ -2,6 +2,7 @@
 #include "progress/mItem.h"
 
 #include "progress/ItemChangeEvent.h"
+#include "progress/mgrGameSaveInfo.h"
 #include "progress/ProgressStatistics.h"
 #include "progress/ProgressSupport.h"
 #include "progress/ProgressTables.h"
@@ -9,6 +10,7 @@
 
 #include "framework/event/BASE_MSG.h"
 #include "framework/pool/Pool.h"
+#include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -41,9 +43,15 @@ void sendPooled(const std::shared_ptr<ItemChangeEvent>& e) {
 
 } // namespace
 
-mItem::mItem() { Inst = this; }
+KESTLE_COMPONENT(mItem) {}
 
 mItem::~mItem() {
+    if (Inst == this) Inst = nullptr;
+}
+
+void mItem::awake() { Inst = this; }
+void mItem::start() { loadRecord(); }
+void mItem::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }
 
@@ -87,14 +95,19 @@ void mItem::loadRecord() {
 }
 
 void mItem::saveRecord() {
-    ojson o = ojson::object();
+    // Written directly rather than through a JSON object: the bag holds hundreds of
+    // items and is saved on every change, and an ordered JSON object inserts in linear
+    // time per key.
+    std::string text = "{";
     for (const auto& [id, info] : m_data) {
-        ojson v = ojson::object();
-        v["amount"] = info.amount;
-        v["bRepeated"] = info.bRepeated;
-        o[id] = std::move(v);
+        if (text.size() > 1) text += ',';
+        progress::json::appendKey(text, id);
+        text += ":{\"amount\":";
+        text += std::to_string(info.amount);
+        text += info.bRepeated ? ",\"bRepeated\":true}" : ",\"bRepeated\":false}";
     }
-    sup::writeSave(SAVE_KEY, o.dump());
+    text += '}';
+    sup::writeSave(SAVE_KEY, text);
 }
 
 int mItem::getItemAmount(const std::string& itemId, bool bDisableRefresh) {

@@ -9,12 +9,14 @@
 #pragma once
 #include "progress/OrderedDict.h"
 
+#include "platform/kestle/Component.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-class mItem {
+class mItem : public kestle::Behaviour {
 public:
     struct RecoreItemInfo {
         int32_t amount = 0;
@@ -29,10 +31,15 @@ public:
     // The one bag; set when the behaviour wakes, cleared when it goes.
     static mItem* Inst;
 
-    mItem();
-    ~mItem();
+    mItem() = default;
+    ~mItem() override;
     mItem(const mItem&) = delete;
     mItem& operator=(const mItem&) = delete;
+
+    // Wakes as the one bag; starts by loading it.
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
 
     // Loading: the saved bag, then every configured item that is missing at its
     // initial count (saved when anything was added).

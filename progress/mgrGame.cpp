@@ -7,6 +7,8 @@
 #include "progress/mItem.h"
 
 #include "framework/event/BASE_MSG.h"
+#include "framework/timer/Timer.h"
+#include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/Log.h"
 
 #include <algorithm>
@@ -116,6 +118,14 @@ void addSkinInfo(mgrGame::SaveInfo::Dict<SkinInfo>& dict, int skinId, bool unloc
 }
 
 } // namespace
+
+KESTLE_COMPONENT(mgrGame) {}
+
+void mgrGame::start() {
+    currSaveInfo = SaveInfo{};
+    loadRecord();
+    Timer::callLoop(1.0f, [] { refreshTimer(); }, Timer::Owner(static_cast<kestle::Object*>(this)));
+}
 
 // --- record ---------------------------------------------------------------------------
 

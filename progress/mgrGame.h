@@ -20,6 +20,7 @@
 
 #include "framework/config/db.h"
 #include "framework/event/IEventListener.h"
+#include "platform/kestle/Component.h"
 
 #include <glm/vec3.hpp>
 
@@ -32,7 +33,7 @@
 
 namespace kestle { class GameObject; }
 
-class mgrGame : public mgrGameMoney, public IEventListener {
+class mgrGame : public kestle::Behaviour, public mgrGameMoney, public IEventListener {
 public:
     using SaveInfo = mgrGameSaveInfo;
 
@@ -42,11 +43,15 @@ public:
         int64_t paramLong1 = 0, paramLong2 = 0, paramLong3 = 0;
         bool paramBool1 = false, paramBool2 = false, paramBool3 = false;
         std::string paramString1, paramString2, paramString3, paramString4;
-        std::shared_ptr<kestle::GameObject> paramGO1, paramGO2, paramGO3;
+        kestle::Handle<kestle::GameObject> paramGO1, paramGO2, paramGO3;
         glm::vec3 paramVe31{0.0f}, paramVe32{0.0f}, paramVe33{0.0f};
     };
 
     bool isListenerValid() override { return true; }
+
+    // Starts from an all-zero record, loads it, and runs refreshTimer every second for
+    // as long as this behaviour lives.
+    void start() override;
 
     // --- state of the current run (values at launch in resetStatics) ---------------
     static SaveInfo currSaveInfo;

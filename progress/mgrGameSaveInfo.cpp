@@ -15,6 +15,18 @@ ojson floatValue(float v) {
     auto res = std::to_chars(buf, buf + sizeof buf, v);
     return std::strtod(std::string(buf, res.ptr).c_str(), nullptr);
 }
+
+void appendKey(std::string& out, const std::string& key) {
+    for (unsigned char c : key) {
+        if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) { // let the JSON writer escape it
+            out += ojson(key).dump();
+            return;
+        }
+    }
+    out += '"';
+    out += key;
+    out += '"';
+}
 } // namespace progress::json
 
 namespace {

@@ -85,4 +85,6 @@ namespace progress::json {
 // A 32-bit float written in its shortest decimal form (1.235f -> 1.235, not
 // 1.2350000143051147), which reads back to the same float.
 nlohmann::ordered_json floatValue(float v);
+// Appends `key` as a quoted JSON member name.
+void appendKey(std::string& out, const std::string& key);
 }

@@ -126,7 +126,7 @@ TEST_F(HoleLevels, ReadsPerFamilyWithBuffsAndBonuses) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         mgrGame::resetStatics();
-        progress::support::clearSaveForTests();
+        progress_test::clearSave();
         startBagAndTimers();
         startGame();
         mgrGame::setUsingModeId(c.mode);

@@ -2,6 +2,7 @@
 
 #include "framework/config/cop_db.h"
 #include "framework/pool/Pool.h"
+#include "framework/record/FileRecord.h"
 #include "platform/kestle/Log.h"
 
 #include <algorithm>
@@ -85,6 +86,11 @@ void loadConfig(const std::string& text) {
     db::_allDbs = result.tables;
 }
 
+void clearSave() {
+    FileRecord::reset();
+    FileRecord::resetRecord();
+}
+
 MessageLog::MessageLog(std::vector<std::string> wanted) {
     for (const auto& n : wanted)
         QKEventDispatcher::RegisterEvent(n, this, [this, n](const std::any& data) {
@@ -98,12 +104,12 @@ size_t MessageLog::count(const std::string& name) const {
 }
 
 void ProgressFixture::SetUp() {
-    kestle::Log::setConsole(false);
+    EngineTest::SetUp();
     kestle::Clock::setUtcOffset(0);
     kestle::Clock::setFixedUnixSeconds(kStartUnix);
     QKEventDispatcher::reset();
     Pool::reset();
-    progress::support::clearSaveForTests();
+    clearSave();
     db::cop_db::resetDefaults();
     loadConfig(defaultConfig());
     mgrGame::resetStatics();
@@ -115,8 +121,9 @@ void ProgressFixture::TearDown() {
     bag.reset();
     db::reset();
     QKEventDispatcher::reset();
-    kestle::Clock::useSystem();
-    kestle::Log::reset();
+    FileRecord::reset();
+    mgrGame::resetStatics();
+    EngineTest::TearDown();
 }
 
 void ProgressFixture::startBagAndTimers() {
@@ -124,8 +131,10 @@ void ProgressFixture::startBagAndTimers() {
     bag.reset();
     bag = std::make_unique<mItem>();
     regen = std::make_unique<mAutoIncreaseItem>();
-    bag->loadRecord();
-    regen->loadRecord();
+    bag->awake();
+    regen->awake();
+    bag->start();
+    regen->start();
 }
 
 void ProgressFixture::startGame() {

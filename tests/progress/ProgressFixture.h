@@ -12,6 +12,8 @@
 #include "framework/event/QKEventDispatcher.h"
 #include "platform/kestle/Clock.h"
 
+#include "tests/support/EngineTest.h"
+
 #include <gtest/gtest.h>
 
 #include <any>
@@ -30,6 +32,9 @@ const char* defaultConfig();
 // Loads a configuration document text into db (fails the test on decode errors).
 void loadConfig(const std::string& text);
 
+// A fresh, empty save record (nothing is written to disk: the write tick never starts).
+void clearSave();
+
 // Records the messages posted and sent on the bus, in order.
 class MessageLog : public IEventListener {
 public:
@@ -40,7 +45,7 @@ public:
     size_t count(const std::string& name) const;
 };
 
-class ProgressFixture : public ::testing::Test {
+class ProgressFixture : public hole::test::EngineTest {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -2,6 +2,7 @@
 // and stage views.
 #include "ProgressFixture.h"
 
+#include "platform/kestle/GameObject.h"
 #include "platform/kestle/Log.h"
 
 namespace {
@@ -110,7 +111,7 @@ TEST_F(ProgressRecord, RepairsOldAndDamagedRecords) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         mgrGame::resetStatics();
-        progress::support::clearSaveForTests();
+        progress_test::clearSave();
         setSaved("mgrGame", c.text);
         startGame();
         c.check(mgrGame::currSaveInfo);
@@ -282,6 +283,35 @@ TEST_F(ProgressRecord, ChestCountdownRunsOnTheTickUnlessPaused) {
     mgrGame::currSaveInfo.chest2OpenTime = 5;
     mgrGame::refreshTimer();
     EXPECT_EQ(mgrGame::currSaveInfo.chest2OpenTime, 5);
+}
+
+} // namespace
+
+namespace {
+
+using progress_test::ProgressFixture;
+
+class ProgressBehaviour : public ProgressFixture {};
+
+TEST_F(ProgressBehaviour, StartLoadsTheRecordAndTicksEverySecondWhileAlive) {
+    startBagAndTimers();
+    setSaved("mgrGame", R"({"stageId":2,"chest1OpenTime":2})");
+    auto* main = kestle::GameObject::create("Main");
+    main->addComponent<mgrGame>();
+    runFrames(1);
+    EXPECT_EQ(mgrGame::currSaveInfo.stageId, 2);
+    runFrames(60);
+    EXPECT_EQ(mgrGame::currSaveInfo.chest1OpenTime, 1);
+    runFrames(60);
+    EXPECT_EQ(mgrGame::currSaveInfo.chest1OpenTime, 0);
+    EXPECT_EQ(bag->getItemAmount("803"), 1);
+    EXPECT_EQ(mgrGame::SaveInfo::fromJson(saved("mgrGame")).chest1OpenTime, 0);
+
+    // The tick ends with its behaviour.
+    mgrGame::currSaveInfo.chest3OpenTime = 5;
+    kestle::destroy(main);
+    runFrames(180);
+    EXPECT_EQ(mgrGame::currSaveInfo.chest3OpenTime, 5);
 }
 
 } // namespace
