@@ -16,6 +16,7 @@ bool isArrivedDay(int year, int month, int day) { return Tools::isArrivedDay(yea
 void post(const char* name, std::any data) { QKEventDispatcher::DispatchEvent(name, std::move(data)); }
 void postNow(const char* name, const std::any& data) { QKEventDispatcher::DispatchEventImm(name, data); }
 
+// The sound manager is not part of the framework yet; until it is, sounds are not played.
 void playSound(const std::string&) {}
 void toast(const std::string& text) { QKEventDispatcher::DispatchEventImm("UI_SHOW_TIP", text); }
 

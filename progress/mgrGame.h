@@ -10,6 +10,9 @@
 //   int id = mgrGame::getCurrStageId();    // mode x 5000 + n
 //   mgrGame::addPlayerMoney(mgrGame::adaptItemMoneyPrice(25, "K"));
 //
+// Statistics (stage ends, level-up points) go through ProgressStatistics, which the
+// game statistics service plugs into. Sounds go through progress::support::playSound.
+//
 // Files: mgrGame.cpp (record, modes, stages), mgrGamePlayerMoney.cpp (the player's
 // money and wallets), mgrGameLevels.cpp (hole levels, upgrades, modes 18/19, shooter),
 // mgrGameMoney.cpp (money arithmetic), mgrGameSaveInfo.cpp (the saved JSON).

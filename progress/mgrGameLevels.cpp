@@ -111,6 +111,9 @@ void upgrade(Attr a, int addLv) {
     // become permanent and then be counted a second time by every later read.
     int32_t bonus = mgrGame::isFishBossFamilyMode(mgrGame::usingModeId) ? stagingBonus(a) : 0;
     std::string key = std::to_string(mgrGame::usingModeId);
+    // Modes 18 and 19 read their run levels, so their maps may not exist yet.
+    if (!permanentDict(a)) permanentDict(a).emplace();
+    if (!realDict(a)) realDict(a).emplace();
     permanentDict(a)->set(key, addClamped(p - bonus, addLv));
     realDict(a)->set(key, addClamped(r - bonus, addLv));
     if (const char* msg = upgradeMessage(a)) sup::post(msg);

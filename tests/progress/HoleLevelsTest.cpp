@@ -200,6 +200,15 @@ TEST_F(HoleLevels, CleanMode18ArmsBuffsAndEmptiesItsWallet) {
     EXPECT_EQ(mgrGame::getPlayerItemMoney(), (ItemMoney{7, "K"})); // not touched
 }
 
+TEST_F(HoleLevels, RunModeUpgradeBeforeAnyLoadIsSafe) {
+    mgrGame::resetStatics(); // all-zero record: no level maps at all
+    mgrGame::usingModeId = 18;
+    mgrGame::holeSpeedLevelSmallMan = 1;
+    mgrGame::upgradeHoleSpeedLevel(1);
+    EXPECT_EQ(*mgrGame::currSaveInfo.holeSpeedLevelModeDict->find("18"), 2);
+    EXPECT_EQ(mgrGame::getHoleSpeedLevel(), 1); // mode 18 reads its run level
+}
+
 TEST_F(HoleLevels, ShooterUnitLevels) {
     mgrGame::setUsingModeId(31);
     mgrGame::upgradeShootBiggerUnitLevel(false, 2);
