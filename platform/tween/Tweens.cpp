@@ -114,5 +114,6 @@ int killTarget(const kestle::Object* target, bool complete) { return Manager::in
 int killId(const std::string& id, bool complete) { return Manager::inst().killId(id, complete); }
 bool isTweening(const kestle::Object* target) { return Manager::inst().isTweening(target); }
 void setCapacity(std::size_t n) { Manager::inst().setCapacity(n); }
+void setCapacity(std::size_t tweeners, std::size_t sequences) { Manager::inst().setCapacity(tweeners, sequences); }
 
 } // namespace tween

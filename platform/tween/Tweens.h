@@ -35,6 +35,8 @@ public:
 
     // Room reserved for this many tweens, so steady use does not allocate.
     void setCapacity(std::size_t tweens);
+    // Room for tweens and sequences together (the manager keeps one list of both).
+    void setCapacity(std::size_t tweeners, std::size_t sequences) { setCapacity(tweeners + sequences); }
     std::size_t capacity() const { return active_.capacity(); }
     void clear();
 
@@ -50,5 +52,6 @@ int killTarget(const kestle::Object* target, bool complete = false);
 int killId(const std::string& id, bool complete = false);
 bool isTweening(const kestle::Object* target);
 void setCapacity(std::size_t tweens);
+void setCapacity(std::size_t tweeners, std::size_t sequences);
 
 } // namespace tween

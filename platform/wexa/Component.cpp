@@ -27,6 +27,7 @@ Node* Component::addChildAt(const NodePtr& child, int index) {
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, keep);
     keep->parent_ = std::static_pointer_cast<Component>(self());
+    if (keep->display_) keep->reparentDisplay();
     onChildAdded(*keep);
     return keep.get();
 }
@@ -42,6 +43,7 @@ NodePtr Component::removeChildAt(int index, bool dispose) {
     NodePtr c = children_[index];
     children_.erase(children_.begin() + index);
     c->parent_.reset();
+    if (c->display_ && !c->isDisposed()) c->reparentDisplay();
     onChildRemoved(*c);
     if (dispose) c->dispose();
     return c;

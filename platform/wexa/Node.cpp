@@ -21,7 +21,8 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 Node::Node() = default;
 
 Node::~Node() {
-    if (auto* go = static_cast<kestle::GameObject*>(display_.get())) kestle::destroy(go);
+    // (A root's engine object is the stage object, which outlives it.)
+    if (auto* go = static_cast<kestle::GameObject*>(display_.get()); go && ownsDisplay_) kestle::destroy(go);
 }
 
 namespace {
@@ -41,16 +42,56 @@ kestle::GameObject* stageObject() {
 kestle::GameObject* Node::displayObject() {
     if (auto* go = static_cast<kestle::GameObject*>(display_.get())) return go;
     if (isDisposed()) return nullptr;
-    auto* stage = stageObject();
-    if (!stage) return nullptr;
-    auto* go = kestle::GameObject::create(name_.empty() ? std::string("wexa") : name_, stage);
+    // Under the parent's engine object (the root's is the stage object), so engine
+    // objects follow the node tree.
+    kestle::GameObject* under = nullptr;
+    if (auto* p = parent()) under = p->displayObject();
+    else under = stageObject();
+    if (!under) return nullptr;
+    if (dynamic_cast<Root*>(this)) {
+        display_ = kestle::Handle<kestle::Object>(under);
+        ownsDisplay_ = false;
+        syncDisplay();
+        return under;
+    }
+    auto* go = kestle::GameObject::create(name_.empty() ? std::string("wexa") : name_, under);
     if (go) display_ = kestle::Handle<kestle::Object>(go);
+    syncDisplay();
     return go;
+}
+
+// The engine object sits where the node's top-left corner is in its parent, one unit
+// per UI unit with y flipped (UI y grows downwards, engine y upwards), turned and
+// scaled as the node. The root's scale turns design units into screen pixels.
+void Node::syncDisplay() {
+    auto* go = static_cast<kestle::GameObject*>(display_.get());
+    if (!go) return;
+    auto& t = go->transform();
+    if (dynamic_cast<Root*>(this)) {
+        t.setLocalPosition(glm::vec3(0));
+        t.setLocalScale(glm::vec3(scaleX_, scaleY_, 1));
+        return;
+    }
+    glm::vec2 o = localToParent({0, 0});
+    t.setLocalPosition(glm::vec3(o.x, -o.y, z_));
+    t.setLocalScale(glm::vec3(scaleX_, scaleY_, 1));
+    t.setLocalEulerAngles(glm::vec3(0, 0, -rotation_));
+}
+
+void Node::reparentDisplay() {
+    auto* go = static_cast<kestle::GameObject*>(display_.get());
+    if (!go || dynamic_cast<Root*>(this)) return;
+    kestle::GameObject* under = nullptr;
+    if (auto* p = parent()) under = p->displayObject();
+    if (!under) under = stageObject();
+    if (under && go->parent() != under) go->setParent(under, false);
+    syncDisplay();
 }
 
 void Node::setXY(float x, float y) {
     x_ = x;
     y_ = y;
+    if (display_) syncDisplay();
 }
 
 void Node::setSize(float w, float h) {
@@ -59,6 +100,7 @@ void Node::setSize(float w, float h) {
     if (w == width_ && h == height_) return;
     width_ = w;
     height_ = h;
+    if (display_) syncDisplay();
     onSizeChanged();
 }
 
@@ -71,14 +113,19 @@ void Node::setPivot(float px, float py, bool asAnchor) {
     pivotX_ = px;
     pivotY_ = py;
     pivotAsAnchor_ = asAnchor;
+    if (display_) syncDisplay();
 }
 
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;
+    if (display_) syncDisplay();
 }
 
-void Node::setRotation(float d) { rotation_ = d; }
+void Node::setRotation(float d) {
+    rotation_ = d;
+    if (display_) syncDisplay();
+}
 
 void Node::setAlpha(float a) { alpha_ = a < 0 ? 0 : (a > 1 ? 1 : a); }
 
@@ -222,7 +269,8 @@ bool Node::bubbleEvent(EventType type, std::any data) {
 void Node::dispose() {
     if (isDestroyed()) return;
     markDestroyed();
-    if (auto* go = static_cast<kestle::GameObject*>(display_.get())) kestle::destroy(go);
+    // The root's engine object is the shared stage object: never destroyed with it.
+    if (auto* go = static_cast<kestle::GameObject*>(display_.get()); go && ownsDisplay_) kestle::destroy(go);
     display_.reset();
     events_.clearAll();
     auto keep = self(); // unlinking may drop the last owner

@@ -155,8 +155,9 @@ public:
 
     // The engine object behind this node, for what attaches to a node's display
     // (behaviours, effects shown in a holder, timers owned by the display). Made on first
-    // use under a persistent "WexaStage" object (null without an engine) and destroyed
-    // when the node is disposed.
+    // use under its parent's engine object (the root's is a persistent "WexaStage"
+    // object; null without an engine), kept at the node's place (y flipped) and
+    // destroyed when the node is disposed.
     kestle::GameObject* displayObject();
     bool hasDisplayObject() const { return static_cast<bool>(display_); }
 
@@ -176,6 +177,8 @@ protected:
     virtual void onVisibilityChanged() {}
 
 private:
+    void syncDisplay();
+    void reparentDisplay();
     friend class Component;
     friend class Package;
     friend class Group;
@@ -194,6 +197,7 @@ private:
     std::unique_ptr<Gear> gears_;
     bool gearVisible_ = true; // the display gear's verdict for the current page
     kestle::Handle<kestle::Object> display_; // a kestle::GameObject
+    bool ownsDisplay_ = true;                // false for the root: the stage object is shared
     int painting_ = 0;
     float paintScale_ = 1;
 };

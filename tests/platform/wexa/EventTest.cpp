@@ -265,7 +265,14 @@ TEST_F(WexaFixture, DisplayObjectLivesAsLongAsItsNode) {
     ASSERT_NE(go, nullptr);
     EXPECT_EQ(go->name(), "box");
     EXPECT_EQ(t.box->displayObject(), go);
-    EXPECT_EQ(go->parent()->name(), "WexaStage");
+    EXPECT_EQ(go->parent(), t.panel->displayObject()); // engine objects follow the node tree
+    EXPECT_EQ(go->root()->name(), "WexaStage");
+    // At the node's stage place, in pixels, y flipped: (50, 50) design = (93.75, -93.75).
+    glm::vec3 w = go->transform().position();
+    EXPECT_NEAR(w.x, 93.75f, 1e-3f);
+    EXPECT_NEAR(w.y, -93.75f, 1e-3f);
+    t.box->setXY(100, 50);
+    EXPECT_NEAR(go->transform().position().x, 187.5f, 1e-3f);
     kestle::Handle<kestle::GameObject> h(go);
     t.panel->dispose(); // the box goes with its panel
     EXPECT_FALSE(h);
