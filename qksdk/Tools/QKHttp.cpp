@@ -1,6 +1,7 @@
 #include "qksdk/Tools/QKHttp.h"
 
 #include "platform/kestle/Engine.h"
+#include "platform/kestle/GameObject.h"
 #include "platform/kestle/net/HttpClient.h"
 #include "qksdk/Tools/QKLog.h"
 
@@ -9,14 +10,7 @@
 
 namespace QKSDK::Tools {
 
-QKHttp* QKHttp::Inst = nullptr;
-
 namespace {
-
-std::unique_ptr<QKHttp>& holder() {
-    static std::unique_ptr<QKHttp> h;
-    return h;
-}
 
 const char* const kJsonType = "application/json;charset=utf-8";
 const char* const kOctetType = "application/octet-stream";
@@ -42,26 +36,41 @@ struct QKHttp::Outcome {
 };
 
 QKHttp::QKHttp() : client_(std::make_unique<kestle::HttpClient>()) {}
-QKHttp::~QKHttp() {
-    if (Inst == this) Inst = nullptr;
-}
+QKHttp::~QKHttp() = default;
 
 void QKHttp::Init() {
     if (Inst) {
         QKLog::logInfo(TAG, "QKHttp 已初始化");
         return;
     }
-    holder() = std::make_unique<QKHttp>();
-    Inst = holder().get();
+    kestle::GameObject* main = kestle::GameObject::find("Main");
+    if (!main) {
+        main = kestle::GameObject::create("Main");
+        if (!main) return; // no engine: logged by the engine
+        kestle::dontDestroyOnLoad(main);
+        QKLog::logInfo(TAG, "QKHttp 创建Main");
+    }
+    // Reachable at once, so requests made before the first frame are not lost.
+    Inst = kestle::Handle<QKHttp>(main->addComponent<QKHttp>());
+}
+
+void QKHttp::start() {
+    Inst = kestle::Handle<QKHttp>(this);
+    kestle::dontDestroyOnLoad(gameObject().root());
     QKLog::logInfo(TAG, "QKHttp 初始化完成");
 }
 
+void QKHttp::onDestroy() { client_.reset(); }
+
 void QKHttp::resetForTests() {
-    holder().reset();
-    Inst = nullptr;
+    if (auto p = Inst.lock()) kestle::destroyImmediate(p.get());
+    Inst.reset();
 }
 
-std::size_t QKHttp::pendingRequests() { return Inst ? Inst->client_->pending() : 0; }
+std::size_t QKHttp::pendingRequests() {
+    auto p = Inst.lock();
+    return p && p->client_ ? p->client_->pending() : 0;
+}
 
 bool QKHttp::isAbsoluteUrl(const std::string& url) { return kestle::HttpClient::isAbsoluteUrl(url); }
 
@@ -101,11 +110,13 @@ std::optional<Bytes> QKHttp::TallisorEncryption(const std::optional<Bytes>& cont
 }
 
 void QKHttp::send(kestle::HttpRequest request, Done done) {
-    if (!Inst) {
-        QKLog::logInfo(TAG, "QKHttp 创建");
-        Init();
+    if (!Inst) Init();
+    auto self = Inst.lock();
+    if (!self || !self->client_) {
+        QKLog::logError(TAG, "QKHttp 未初始化: " + request.url);
+        return;
     }
-    Inst->client_->send(std::move(request), [done = std::move(done)](const kestle::HttpResponse& r) {
+    self->client_->send(std::move(request), [done = std::move(done)](const kestle::HttpResponse& r) {
         Outcome o;
         o.isDone = r.isDone;
         o.isNetworkError = r.isNetworkError;

@@ -1,4 +1,5 @@
-// QKHttp: the in-process SDK's HTTP client. Every operation makes exactly one attempt
+// QKHttp: the in-process SDK's HTTP client, a behaviour on the persistent engine object
+// "Main" (created when the game has none). Every operation makes exactly one attempt
 // and reports to its callbacks on the main thread, in a later frame; callers that want
 // another attempt start a new request. Transfers run on the engine's HTTP layer
 // (kestle::HttpClient), so every request has a connect and a total time-out
@@ -13,6 +14,8 @@
 // alone (no transport failure, no HTTP error status): the body is handed on as it is,
 // and callers that expect JSON check it themselves.
 #pragma once
+#include "platform/kestle/Component.h"
+#include "platform/kestle/Object.h"
 #include "qksdk/Tools/QKTools.h"
 
 #include <functional>
@@ -29,7 +32,7 @@ struct HttpRequest;
 
 namespace QKSDK::Tools {
 
-class QKHttp {
+class QKHttp : public kestle::Behaviour {
 public:
     static inline const std::string TAG = "Tools/QKHttp";
     // Entries are used in the order they were added.
@@ -43,9 +46,10 @@ public:
     // Key byte modulus of the body scrambling, shared with the statistics service.
     static inline int TALLISOR_MODULUS = 131;
 
-    // The one client, or null before Init().
-    static QKHttp* Inst;
+    // The one client; reads false before Init() and once its object is destroyed.
+    static inline kestle::Handle<QKHttp> Inst;
 
+    // Attaches the client to "Main" (once; a second call logs "QKHttp 已初始化").
     static void Init();
 
     // ---- pair form ----------------------------------------------------------------
@@ -94,11 +98,13 @@ public:
     static std::size_t pendingRequests();
 
     QKHttp();
-    ~QKHttp();
-    QKHttp(const QKHttp&) = delete;
-    QKHttp& operator=(const QKHttp&) = delete;
+    ~QKHttp() override;
 
-    // Test support: drops the client and every running request (no callbacks).
+    void start() override;
+    // Destroying the object ends every running request; no callback runs.
+    void onDestroy() override;
+
+    // Test support: destroys the client and every running request (no callbacks).
     static void resetForTests();
 
 private:

@@ -3,6 +3,7 @@
 #include "tests/platform/kestle/net/LocalHttpServer.h"
 #include "tests/qksdk/Base/QKSdkTestEnv.h"
 
+#include "platform/kestle/GameObject.h"
 #include "qksdk/Tools/QKHttp.h"
 
 #include <mutex>
@@ -200,12 +201,39 @@ TEST_F(QKHttpThreaded, SecureGetRefusesPlainHttpAndStillCallsBack) {
     EXPECT_EQ(srv.hits.load(), 0);
 }
 
-TEST_F(QKHttpThreaded, SecondInitAttachesNothing) {
+TEST_F(QKHttpThreaded, LivesOnMainAndASecondInitAttachesNothing) {
     kestle::LogCapture log;
-    auto* first = QKHttp::Inst;
+    auto* main = kestle::GameObject::find("Main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->getComponent<QKHttp>(), QKHttp::Inst.get());
     QKHttp::Init();
-    EXPECT_EQ(QKHttp::Inst, first);
+    EXPECT_EQ(main->getComponents<QKHttp>().size(), 1u);
     EXPECT_TRUE(log.contains("QKHttp 已初始化"));
+    frames(1);
+    EXPECT_TRUE(log.contains("QKHttp 初始化完成"));
+}
+
+TEST_F(QKHttpThreaded, InitUsesTheGamesMainObject) {
+    QKHttp::resetForTests();
+    kestle::destroyImmediate(kestle::GameObject::find("Main"));
+    auto* gameMain = kestle::GameObject::create("Main");
+    kestle::LogCapture log;
+    QKHttp::Init();
+    EXPECT_EQ(gameMain->getComponent<QKHttp>(), QKHttp::Inst.get());
+    EXPECT_FALSE(log.contains("QKHttp 创建Main"));
+}
+
+TEST_F(QKHttpThreaded, DestroyingMainEndsRunningRequestsWithoutCallbacks) {
+    int calls = 0;
+    QKHttp::GetString(srv.url("/late"), [&](const std::string&) { ++calls; }, [&](const std::string&) { ++calls; });
+    frames(2);
+    ASSERT_EQ(QKHttp::pendingRequests(), 1u);
+    kestle::destroy(kestle::GameObject::find("Main"));
+    frames(2);
+    srv.release();
+    EXPECT_FALSE(QKHttp::Inst);
+    frames(30);
+    EXPECT_EQ(calls, 0);
 }
 
 } // namespace
