@@ -9,12 +9,23 @@
 // When Init throws, the new object is dropped and the exception reaches the caller:
 // the next read tries again rather than handing out an object whose Init never
 // completed.
+//
+// All singletons share one creation lock: managers create each other from their Init
+// (the configuration reads the remote configuration and the other way round), and a
+// lock per class would be taken in both orders.
 #pragma once
 #include <atomic>
 #include <memory>
 #include <mutex>
 
 namespace QKSDK::Tools {
+
+namespace detail {
+inline std::recursive_mutex& singletonLock() {
+    static std::recursive_mutex m;
+    return m;
+}
+} // namespace detail
 
 template <class T>
 class QKSingleton {
@@ -58,10 +69,7 @@ protected:
     virtual void Init() {}
 
 private:
-    static std::recursive_mutex& syslock() {
-        static std::recursive_mutex m;
-        return m;
-    }
+    static std::recursive_mutex& syslock() { return detail::singletonLock(); }
     static inline std::atomic<T*> _instance{nullptr};
     static inline std::unique_ptr<T> storage_;
     static inline T* creating_ = nullptr; // guarded by syslock
