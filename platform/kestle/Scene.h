@@ -8,7 +8,7 @@
 // dontDestroyOnLoad (they live in a scene of their own). An async load reads and checks
 // its file in the next frame (progress 0.9 when ready) and activates in that frame or,
 // while activation is held, in the first frame after it is allowed (progress 1, done).
-// The file format is the object-template format (docs/formats/kestle-scene.md) with a
+// The file format is the object-template format (docs/kestle-templates.md) with a
 // "scene" member holding the root objects; see Template.h.
 #pragma once
 #include <functional>

@@ -13,7 +13,7 @@
 // A template file is one node; a scene file is {"scene": "Name", "objects": [nodes]}.
 // Component types and fields come from the ComponentRegistry; references are paths of
 // names from the template's root ("." is the root; in a scene the first name is a
-// root object). See docs/formats/kestle-templates.md.
+// root object). See docs/kestle-templates.md.
 //
 // Loading checks the whole file by building it once, so a malformed file fails at load
 // with a message naming the file and the JSON path of the fault, and never half-builds

@@ -1,6 +1,9 @@
 #include "tests/support/EngineTest.h"
 
 #include "platform/kestle/Application.h"
+#include "platform/kestle/Audio.h"
+#include "platform/kestle/RenderSettings.h"
+#include "platform/kestle/SystemInfo.h"
 #include "platform/kestle/Clock.h"
 #include "platform/kestle/GameObject.h"
 #include "platform/kestle/Input.h"
@@ -43,6 +46,12 @@ void resetWorld() {
     kestle::Screen::reset();
     kestle::Application::reset();
     kestle::Template::clearCache();
+    kestle::RenderSettings::reset();
+    kestle::AudioBackend::reset();
+    kestle::SystemInfo::reset();
+    kestle::SystemInfo::setDeviceUniqueIdentifier(EngineTest::kDeviceId);
+    kestle::SystemInfo::setDeviceModel(EngineTest::kDeviceModel);
+    kestle::SystemInfo::setOperatingSystem(EngineTest::kOperatingSystem);
 }
 } // namespace
 

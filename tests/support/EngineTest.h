@@ -19,7 +19,10 @@
 //     teardown; Application::assetsPath() = $HOLE_ASSETS, else HOLE_SOURCE_DIR "/assets";
 //   - log(): a kestle::LogCapture of every line (the console is off; on failure the
 //     captured lines are printed);
-//   - Input, layer names, Screen, Application state and the template cache reset.
+//   - SystemInfo fixed at kDeviceId, kDeviceModel, kOperatingSystem;
+//   - a fresh headless audio back end (kestle::HeadlessAudio::active() records sounds);
+//   - Input, layer names, Screen, RenderSettings, Application state and the template
+//     cache reset.
 // TearDown destroys the engine (onDestroy runs for what is left), then resets all of the
 // above and runs every hook given to registerStateReset, so no state leaks between tests.
 // Other layers with static state register their reset once:
@@ -46,6 +49,9 @@ public:
     static constexpr int64_t kUtcOffsetSeconds = 8 * 3600;
     static constexpr uint64_t kSeed = 12345;
     static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr const char* kDeviceId = "0123456789abcdef0123456789abcdef";
+    static constexpr const char* kDeviceModel = "HeadlessTestDevice";
+    static constexpr const char* kOperatingSystem = "Linux test";
 
 protected:
     void SetUp() override;

@@ -1,0 +1,63 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+template <class T> bool number(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+} // namespace
+
+const char* usage() {
+    return "usage: holegame [--frames N | --seconds S] [--seed N] [--data DIR] [--assets DIR] [--scene ADDRESS]\n";
+}
+
+bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!number(v, o.frames) || o.frames < 0) return error = "--frames needs a whole number >= 0, got " + v, false;
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            double s = 0;
+            try {
+                size_t used = 0;
+                s = std::stod(v, &used);
+                if (used != v.size()) throw 0;
+            } catch (...) {
+                return error = "--seconds needs a number, got " + v, false;
+            }
+            if (s <= 0) return error = "--seconds needs a number > 0, got " + v, false;
+            o.seconds = s;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!number(v, o.seed)) return error = "--seed needs a whole number, got " + v, false;
+        } else if (a == "--data") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return false;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace app
