@@ -111,14 +111,24 @@ private:
 };
 
 // What the scene loader hands back: polled until done; progress stops at 0.9 while
-// activation is held, as the engine reports it.
+// activation is held, as the engine reports it. Allowing activation later finishes it.
 struct SceneLoadRequest {
     bool isDone = false;
     float progress = 0;
     bool allowSceneActivation = true;
+    std::function<void()> activate; // builds the scene; run once activation is allowed
+
+    void setAllowSceneActivation(bool on) {
+        allowSceneActivation = on;
+        if (on && activate) {
+            auto f = std::move(activate);
+            activate = nullptr;
+            f();
+        }
+    }
 };
-// Loads a scene document; installed by the engine layer. The default one parses the
-// document and finishes at once (for runs without a scene manager).
+// Loads a scene document; the default builds it into the engine's scenes
+// (res::loadSceneIntoEngine). Tests may install their own.
 using SceneLoadFn = std::function<std::shared_ptr<SceneLoadRequest>(const res::SceneAsset& scene, const std::string& sceneName,
                                                                     bool additive, bool allowActivation)>;
 

@@ -2,11 +2,10 @@
 
 #include "framework/res/AppConst.h"
 #include "framework/res/BundleNames.h"
+#include "framework/res/ResKestle.h"
 
 #include "platform/kestle/Engine.h"
 #include "platform/kestle/Log.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -31,19 +30,6 @@ namespace {
 SceneLoadFn& sceneLoaderSlot() {
     static SceneLoadFn fn;
     return fn;
-}
-
-std::shared_ptr<SceneLoadRequest> defaultSceneLoader(const res::SceneAsset& scene, const std::string& name, bool, bool allow) {
-    auto doc = nlohmann::ordered_json::parse(scene.json(), nullptr, false);
-    if (doc.is_discarded()) {
-        kestle::Log::error("scene " + name + " is not valid JSON");
-        return nullptr;
-    }
-    auto r = std::make_shared<SceneLoadRequest>();
-    r->allowSceneActivation = allow;
-    r->progress = allow ? 1.0f : 0.9f;
-    r->isDone = allow;
-    return r;
 }
 
 } // namespace
@@ -118,6 +104,10 @@ void AssetBundleManager::AssetBundleManifestObject(std::shared_ptr<AssetBundleMa
 
 std::string AssetBundleManager::appendMd5ToBundle(const std::string& lowerKey) {
     auto it = m_AssetBundleHashMap.find(lowerKey);
+    if (it != m_AssetBundleHashMap.end()) return it->second;
+    // Templates are addressed without their ".json" (the engine's address rule), so a
+    // key the manifest lacks may name the bundle of the same address plus ".json".
+    it = m_AssetBundleHashMap.find(lowerKey + "_json");
     return it == m_AssetBundleHashMap.end() ? lowerKey : it->second;
 }
 
@@ -371,5 +361,5 @@ void AssetBundleManager::setSceneLoader(SceneLoadFn fn) { sceneLoaderSlot() = st
 
 SceneLoadFn AssetBundleManager::sceneLoader() {
     auto& fn = sceneLoaderSlot();
-    return fn ? fn : SceneLoadFn(defaultSceneLoader);
+    return fn ? fn : SceneLoadFn(res::loadSceneIntoEngine);
 }

@@ -55,6 +55,16 @@ void collectStrings(const nlohmann::json& j, std::vector<std::string>& out) {
         for (auto& v : j) collectStrings(v, out);
 }
 
+// A ".json" file is an object template when it is an object node (the engine's
+// template format), a scene when it has "scene" and "objects", else plain text.
+std::string jsonEntryType(const nlohmann::json& doc) {
+    if (!doc.is_object()) return std::string(kTypeText);
+    if (doc.contains("scene") && doc.contains("objects")) return std::string(kTypeScene);
+    for (auto* k : {"components", "children", "transform", "template"})
+        if (doc.contains(k)) return std::string(kTypeTemplate);
+    return std::string(kTypeText);
+}
+
 bool startsWithMagic(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     char buf[8] = {};
@@ -136,6 +146,7 @@ PackResult packFolder(const PackOptions& opt) {
         auto type = entryTypeForPath(addr);
         if (isJsonType(type, addr)) {
             auto doc = nlohmann::json::parse(data, nullptr, false);
+            if (type == kTypeText && endsWith(toLower(addr), ".json")) type = jsonEntryType(doc);
             if (doc.is_discarded()) {
                 if (type != kTypeText) res.warnings.push_back(addr + ": not valid JSON; packed without dependencies");
             } else {

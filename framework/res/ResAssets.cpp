@@ -3,6 +3,7 @@
 #include "framework/res/AssetBundleManifest.h"
 #include "framework/res/BundleFile.h"
 #include "framework/res/BundleNames.h"
+#include "framework/res/ResKestle.h"
 
 
 namespace res {
@@ -40,6 +41,7 @@ bool jpegSize(const std::string& b, int& w, int& h) {
 std::shared_ptr<Asset> decodeDefault(const std::string& type, const std::string& name, const std::string& bytes, std::string& error) {
     if (type == bundle::kTypeTexture) return Texture2D::decode(name, bytes, error);
     if (type == bundle::kTypeManifest) return AssetBundleManifest::parse(bytes, error);
+    if (type == bundle::kTypeTemplate) return decodeTemplate(name, bytes, error);
     if (type == bundle::kTypeScene) {
         auto s = std::make_shared<SceneAsset>();
         s->setJson(bytes);

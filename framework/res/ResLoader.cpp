@@ -3,6 +3,7 @@
 #include "framework/res/BundleNames.h"
 
 #include "platform/kestle/Log.h"
+#include "platform/wexa/Package.h"
 
 std::map<std::string, ResObject> ResLoader::OBJECT_CACHE;
 std::map<std::string, std::vector<ResLoader::ObjectCallback>> ResLoader::loadingRequestCallbackList;
@@ -78,6 +79,71 @@ void ResLoader::onLoadPrefab(const std::string& key, const std::string& bundleKe
 std::shared_ptr<kestle::Object> ResLoader::getCacheObject(const std::string& address, const std::string& assetName) {
     auto it = OBJECT_CACHE.find(getObjectCacheKey(address, assetName));
     return it == OBJECT_CACHE.end() ? nullptr : it->second.obj;
+}
+
+// --- UI packages ----------------------------------------------------------------
+
+std::string ResLoader::wexaResTypeName(WexaResType t) {
+    switch (t) {
+    case WexaResType::Texture: return "Texture";
+    case WexaResType::Sound: return "Sound";
+    default: return "Misc";
+    }
+}
+
+void ResLoader::loadWexaResTask(const std::string& name, const std::string& extension, WexaResType type, ObjectCallback callback) {
+    if (type != WexaResType::Texture) {
+        kestle::Log::error("loadWexaResAsync: 未知资源类型" + wexaResTypeName(type));
+        if (callback) callback(nullptr);
+        return;
+    }
+    loadObject(name + extension, "", [callback = std::move(callback)](std::shared_ptr<kestle::Object> o) {
+        if (callback) callback(std::dynamic_pointer_cast<res::Texture2D>(o));
+    });
+}
+
+void ResLoader::loadWexPackageAsync(const std::string& path, SuccessCallback onLoaded) {
+    loadRes<res::TextAsset>(path + "_wex.bytes", [path, onLoaded](std::shared_ptr<res::TextAsset> desc) {
+        if (!desc) {
+            if (onLoaded) onLoaded(false);
+            return;
+        }
+        // The library asks for a picture by resource prefix + file name; it is served
+        // from the cache, where the preload below has put it.
+        auto loader = [](const std::string& resPath, const wexa::PackageItem&) -> wexa::TexturePtr {
+            auto tex = getCache<res::Texture2D>(resPath);
+            if (!tex) return nullptr;
+            auto t = std::make_shared<wexa::Texture>();
+            t->name = resPath;
+            t->width = tex->width();
+            t->height = tex->height();
+            t->native = tex;
+            return t;
+        };
+        auto* pkg = wexa::Package::addPackageFromText(desc->text(), path + "_", loader, path + "_wex.bytes");
+        if (!pkg) {
+            if (onLoaded) onLoaded(false);
+            return;
+        }
+        // Load every picture of the package, then report the package ready.
+        std::vector<std::string> files;
+        for (auto& item : pkg->items())
+            if (item->type == wexa::ItemType::Image && !item->file.empty()) files.push_back(pkg->resourcePrefix() + item->file);
+        auto remaining = std::make_shared<size_t>(files.size());
+        if (files.empty()) {
+            if (onLoaded) onLoaded(true);
+            return;
+        }
+        for (auto& f : files) {
+            auto dot = f.rfind('.');
+            bool hasExt = dot != std::string::npos && dot > f.rfind('/');
+            loadWexaResTask(hasExt ? f.substr(0, dot) : f, hasExt ? f.substr(dot) : "", WexaResType::Texture,
+                            [remaining, onLoaded, f](std::shared_ptr<kestle::Object> o) {
+                                if (!o) kestle::Log::warning("loadWexPackageAsync: picture " + f + " did not load");
+                                if (--*remaining == 0 && onLoaded) onLoaded(true);
+                            });
+        }
+    });
 }
 
 namespace {

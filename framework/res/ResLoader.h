@@ -69,6 +69,17 @@ public:
         });
     }
 
+    // --- UI packages ------------------------------------------------------------
+    using SuccessCallback = std::function<void(bool)>;
+    enum class WexaResType { Texture, Sound, Misc };
+    static std::string wexaResTypeName(WexaResType t);
+    // Loads the package description at `path` + "_wex.bytes", adds it to the UI library
+    // (resource prefix `path` + "_") and loads its pictures; onLoaded(true) once they
+    // have all answered, onLoaded(false) when the description does not load.
+    static void loadWexPackageAsync(const std::string& path, SuccessCallback onLoaded);
+    // One resource of a UI package: a texture at name + extension; other types answer null.
+    static void loadWexaResTask(const std::string& name, const std::string& extension, WexaResType type, ObjectCallback callback);
+
     // --- scenes -----------------------------------------------------------------
     // Loads the scene at the address (replacing the open scenes), callback when done.
     static void loadSceneAsync(const std::string& address, std::function<void()> cb);

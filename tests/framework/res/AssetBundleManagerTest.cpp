@@ -8,12 +8,12 @@ class AssetBundleManagerTest : public ResFixture {};
 TEST_F(AssetBundleManagerTest, DependenciesLoadFirstAndReferenceCountsReleaseThem) {
     put("Game/res/tex.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x08", 24));
     put("Game/res/mat.json", R"({"shader": "plain"})");
-    put("Game/res/prop.prefab", R"({"material": "Assets/Game/res/mat.json", "texture": "Assets/Game/res/tex.png"})");
+    put("Game/res/prop.json", R"({"material": "Assets/Game/res/mat.json", "texture": "Assets/Game/res/tex.png"})");
     start();
-    auto prop = fileOf("Assets/Game/res/prop.prefab"), mat = fileOf("Assets/Game/res/mat.json"), tex = fileOf("Assets/Game/res/tex.png");
+    auto prop = fileOf("Assets/Game/res/prop.json"), mat = fileOf("Assets/Game/res/mat.json"), tex = fileOf("Assets/Game/res/tex.png");
 
     std::vector<std::shared_ptr<AssetBundleLoadAssetOperation>> ops;
-    for (int i = 0; i < 2; ++i) ops.push_back(AssetBundleManager::LoadAssetAsync("Assets_Game_res_prop_prefab", "prop"));
+    for (int i = 0; i < 2; ++i) ops.push_back(AssetBundleManager::LoadAssetAsync("Assets_Game_res_prop_json", "prop"));
     frames(3);
     for (auto& op : ops) {
         ASSERT_TRUE(op->IsDone());
@@ -39,11 +39,11 @@ TEST_F(AssetBundleManagerTest, DependenciesLoadFirstAndReferenceCountsReleaseThe
     EXPECT_EQ(loaded[tex]->m_ReferencedCount, 3);
     AssetBundleManager::UnloadAssetBundle("Assets_Game_res_tex_png");
 
-    AssetBundleManager::UnloadAssetBundle("Assets_Game_res_prop_prefab");
+    AssetBundleManager::UnloadAssetBundle("Assets_Game_res_prop_json");
     EXPECT_EQ(loaded[prop]->m_ReferencedCount, 1);
     EXPECT_EQ(loaded[mat]->m_ReferencedCount, 1);
     EXPECT_TRUE(handle);
-    AssetBundleManager::UnloadAssetBundle("Assets_Game_res_prop_prefab");
+    AssetBundleManager::UnloadAssetBundle("Assets_Game_res_prop_json");
     EXPECT_FALSE(loaded.count(prop));
     EXPECT_FALSE(loaded.count(mat));
     EXPECT_FALSE(loaded.count(tex));
