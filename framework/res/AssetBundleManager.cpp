@@ -46,11 +46,14 @@ void LoadedAssetBundle::OnUnload() {
 std::shared_ptr<AssetBundleManager> AssetBundleManager::Create(kestle::Engine* engine) {
     if (!engine) engine = kestle::Engine::current();
     std::shared_ptr<AssetBundleManager> m(new AssetBundleManager());
-    m->engine_ = engine;
     if (engine) {
+        // The service leaves the engine from inside its own call once the manager is
+        // gone, so a manager never touches an engine that may have died before it.
         std::weak_ptr<AssetBundleManager> weak = m;
-        m->serviceId_ = engine->addFrameService(kestle::FrameSlot::Inbox, [weak](float) {
+        auto id = std::make_shared<kestle::Engine::ServiceId>(0);
+        *id = engine->addFrameService(kestle::FrameSlot::Inbox, [weak, id, engine](float) {
             if (auto self = weak.lock()) self->Update();
+            else engine->removeFrameService(*id);
         });
     }
     res::setHttpFetcher(res::makeHttpFetcher(engine));
@@ -58,9 +61,7 @@ std::shared_ptr<AssetBundleManager> AssetBundleManager::Create(kestle::Engine* e
     return m;
 }
 
-AssetBundleManager::~AssetBundleManager() {
-    if (engine_ && serviceId_ && kestle::Engine::current() == engine_) engine_->removeFrameService(serviceId_);
-}
+AssetBundleManager::~AssetBundleManager() = default;
 
 void AssetBundleManager::reset() {
     Inst.reset();

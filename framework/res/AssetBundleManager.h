@@ -128,6 +128,4 @@ private:
 
     std::deque<std::function<void()>> loadQueue;
     std::vector<Routine> routines_;
-    kestle::Engine* engine_ = nullptr;
-    int serviceId_ = 0;
 };
