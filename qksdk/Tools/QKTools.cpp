@@ -5,6 +5,7 @@
 #include "platform/kestle/Application.h"
 #include "platform/kestle/Clock.h"
 #include "platform/kestle/Random.h"
+#include "platform/wexa/Root.h"
 #include "qksdk/Tools/QKLog.h"
 
 #include <openssl/rand.h>
@@ -222,6 +223,21 @@ bool QKTools::IsLandscape() {
 float QKTools::random() { return kestle::Random::value(); }
 int QKTools::random(int n) { return kestle::Random::range(1, n + 1); }
 int QKTools::random(int min, int max) { return kestle::Random::range(min, max); }
+
+// ---- game input gate ----------------------------------------------------------------
+
+namespace {
+void setGameInputBlocked(bool blocked) {
+    try {
+        // The UI library's stage root drives the game's UI input.
+        if (auto root = wexa::Root::instPtr()) root->setInputBlocked(blocked);
+    } catch (...) {
+    }
+}
+} // namespace
+
+void QKTools::DisableGameEvent() { setGameInputBlocked(true); }
+void QKTools::EnableGameEvent() { setGameInputBlocked(false); }
 
 // ---- versions -----------------------------------------------------------------------
 

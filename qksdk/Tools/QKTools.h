@@ -268,6 +268,12 @@ public:
     static void DeleteFile(const std::string& path);
     static void DeleteDirectory(const std::string& path);
 
+    // ---- game input gate -----------------------------------------------------------
+    // Switch the game's own UI input off while an SDK window is shown, and on again.
+    // Every failure is swallowed.
+    static void DisableGameEvent();
+    static void EnableGameEvent();
+
     // ---- helpers ------------------------------------------------------------------
     static std::string trim(std::string_view s);
     // Whole-text integer with optional sign and surrounding white space.

@@ -3,7 +3,9 @@
 
 #include "platform/kestle/Application.h"
 #include "platform/kestle/Clock.h"
+#include "platform/kestle/Engine.h"
 #include "platform/kestle/Log.h"
+#include "platform/wexa/Root.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,19 @@ TEST_F(QKToolsFilesTest, ReadjsonFromResources) {
     EXPECT_TRUE(cap.contains("Readjson 找不到nothere文件，请先编译资源.", kestle::LogLevel::Error));
     QKTools::WriteAllText((dir_ / "Resources" / "broken.json").string(), "{");
     EXPECT_THROW(QKTools::Readjson("broken"), nlohmann::json::parse_error);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QKToolsInputGateTest, SdkWindowsSwitchTheGameUiInputOffAndOn) {
+    kestle::Engine engine;
+    QKTools::DisableGameEvent();
+    EXPECT_TRUE(wexa::Root::inst().inputBlocked());
+    QKTools::DisableGameEvent(); // twice is harmless
+    QKTools::EnableGameEvent();
+    EXPECT_FALSE(wexa::Root::inst().inputBlocked());
 }
 
 } // namespace
