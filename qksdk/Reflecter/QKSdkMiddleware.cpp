@@ -1,8 +1,6 @@
 #include "qksdk/Reflecter/QKSdkMiddleware.h"
 
-#if defined(HOLE_SDK_BRIDGE_ANDROID)
 #include "qksdk/Reflecter/AndroidBridge.h"
-#endif
 #include "qksdk/Reflecter/NativeBridge.h"
 #include "qksdk/Reflecter/QKSdkHosts.h"
 

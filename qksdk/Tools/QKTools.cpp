@@ -6,6 +6,7 @@
 #include "platform/kestle/Clock.h"
 #include "platform/kestle/Random.h"
 #include "platform/wexa/Root.h"
+#include "qksdk/Base/QKConfig.h"
 #include "qksdk/Tools/QKLog.h"
 
 #include <openssl/rand.h>
@@ -286,6 +287,11 @@ nlohmann::ordered_json QKTools::RecordVideoTimeLimit(const nlohmann::ordered_jso
     if (duration < min) return {{"isConform", false}, {"msg", "录屏时间少于" + std::to_string(min) + "秒"}};
     if (duration > max) return {{"isConform", false}, {"msg", "录屏时间大于" + std::to_string(max) + "秒"}};
     return {{"isConform", true}, {"msg", ""}};
+}
+
+nlohmann::ordered_json QKTools::RecordVideoTimeLimit(std::string_view type, int64_t duration) {
+    auto limits = Base::QKConfig::GetJsonData("t_sdk_record_duration_limit_object");
+    return RecordVideoTimeLimit(limits ? nlohmann::ordered_json(*limits) : nlohmann::ordered_json(), type, duration);
 }
 
 // ---- files --------------------------------------------------------------------------

@@ -246,6 +246,8 @@ public:
     // form {type or "*": {"min", "max"}}.
     static nlohmann::ordered_json RecordVideoTimeLimit(const nlohmann::ordered_json& limits, std::string_view type,
                                                        int64_t duration);
+    // The same against the SDK configuration's "t_sdk_record_duration_limit_object".
+    static nlohmann::ordered_json RecordVideoTimeLimit(std::string_view type, int64_t duration);
 
     // ---- files --------------------------------------------------------------------
     static std::string getCacheQKSDKPath(std::string_view key);
