@@ -3,6 +3,7 @@
 // initialisers, so they are present however the library is linked.
 #include "platform/kestle/Audio.h"
 #include "platform/kestle/Camera.h"
+#include "platform/kestle/Collider.h"
 #include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/Light.h"
 #include "platform/kestle/MeshRenderer.h"
@@ -26,6 +27,7 @@ void declareBuiltinComponents() {
         c.field("cullingMask", &Camera::cullingMask);
         c.field("backgroundColor", &Camera::backgroundColor);
     });
+    ComponentRegistry::declare<Collider>("Collider", [](ClassBuilder<Collider>& c) { c.field("isTrigger", &Collider::isTrigger); });
     ComponentRegistry::declare<MeshFilter>("MeshFilter", [](ClassBuilder<MeshFilter>& c) { c.field("mesh", &MeshFilter::mesh); });
     ComponentRegistry::declare<Renderer>("Renderer", [](ClassBuilder<Renderer>& c) {
         c.field("materials", &Renderer::sharedMaterials);

@@ -1,4 +1,5 @@
 // The order of behaviour hooks and of the frame.
+#include "platform/kestle/Collider.h"
 #include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/GameObject.h"
 #include "platform/kestle/Time.h"
@@ -151,4 +152,32 @@ TEST_F(Lifecycle, PauseAndFocusReachEnabledBehaviours) {
     engine().setApplicationPause(true);
     engine().setApplicationPause(false);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r:pause", "r:resume"}));
+}
+
+TEST_F(Lifecycle, PhysicsReportsReachEveryBehaviourOfActiveObjectsFromThePhysicsSlot) {
+    struct Eater : Behaviour {
+        std::vector<std::string> seen;
+        void onTriggerEnter(Collider& other) override { seen.push_back("enter:" + other.name()); }
+        void onTriggerExit(Collider& other) override { seen.push_back("exit:" + other.name()); }
+        void onCollisionStay(Collision& c) override { seen.push_back("stay:" + c.gameObject->name()); }
+    };
+    auto* hole = GameObject::create("Hole");
+    auto* eater = hole->addComponent<Eater>();
+    auto* prop = GameObject::create("Prop")->addComponent<Collider>();
+    eater->setEnabled(false); // reports reach disabled behaviours too
+    int steps = 0;
+    engine().addFrameService(FrameSlot::Physics, [&](float) {
+        ++steps;
+        sendTrigger(*hole, *prop, steps == 1 ? ContactEvent::Enter : ContactEvent::Exit);
+        Collision c;
+        c.collider = Handle<Collider>(prop);
+        c.gameObject = &prop->gameObject();
+        sendCollision(*hole, c, ContactEvent::Stay);
+    });
+    Time::setFixedDeltaTime(0.02f);
+    step(0.04f);
+    EXPECT_EQ(eater->seen, (std::vector<std::string>{"enter:Prop", "stay:Prop", "exit:Prop", "stay:Prop"}));
+    hole->setActive(false);
+    step(0.02f);
+    EXPECT_EQ(eater->seen.size(), 4u) << "an inactive object hears nothing";
 }
