@@ -1,0 +1,70 @@
+#include "framework/view/ToolsUI.h"
+
+#include "platform/wexa/Root.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+glm::vec2 ToolsUI::stageCenter() {
+    auto& r = wexa::Root::inst();
+    return {r.width() * 0.5f, r.height() * 0.5f};
+}
+
+void ToolsUI::registerTouch(wexa::Node* node, QKTouchCallback callback) {
+    if (!node || node->isDisposed()) return;
+    using wexa::EventType;
+    for (auto t : {EventType::Click, EventType::TouchBegin, EventType::TouchMove, EventType::TouchEnd})
+        node->clearListeners(t);
+    auto ctx = std::make_shared<QKTouchEventContext>();
+    auto cb = std::make_shared<QKTouchCallback>(std::move(callback));
+    node->on(EventType::Click, [ctx, cb](wexa::EventContext& e) {
+        if (!e.sender || e.sender->isDisposed()) return;
+        ctx->bClick = true;
+        ctx->curPos = e.position;
+        (*cb)(*ctx);
+        ctx->bClick = false;
+    });
+    node->on(EventType::TouchBegin, [ctx, cb](wexa::EventContext& e) {
+        if (!e.sender || e.sender->isDisposed()) return;
+        ctx->bBegin = ctx->bTouch = true;
+        ctx->curPos = ctx->startPos = e.position;
+        e.captureTouch();
+        (*cb)(*ctx);
+        ctx->bBegin = false;
+    });
+    node->on(EventType::TouchMove, [ctx, cb](wexa::EventContext& e) {
+        if (!e.sender || e.sender->isDisposed()) return;
+        ctx->bMove = true;
+        ctx->curPos = e.position;
+        (*cb)(*ctx);
+        ctx->bMove = false;
+    });
+    node->on(EventType::TouchEnd, [ctx, cb](wexa::EventContext& e) {
+        if (!e.sender || e.sender->isDisposed()) return;
+        ctx->curPos = e.position;
+        if (isContainGPosWexa(e.sender, e.position.x, e.position.y)) ctx->bEnd = true;
+        else ctx->bCancel = true;
+        (*cb)(*ctx);
+        ctx->bEnd = ctx->bCancel = ctx->bTouch = false;
+    });
+}
+
+bool ToolsUI::isContainGPosWexa(const wexa::Node* node, float gx, float gy) {
+    // The node's local (0, 0) is its top-left corner here, so the point is taken into
+    // the node's own space (scale and rotation included) and tested against its size.
+    if (!node || node->isDisposed()) return false;
+    return node->containsLocal(node->globalToLocal({gx, gy}));
+}
+
+glm::vec3 ToolsUI::lerpPath(const std::vector<glm::vec3>& points, float t) {
+    if (points.empty()) return {0, 0, 0};
+    t = std::clamp(t, 0.0f, 1.0f);
+    if (points.size() == 1 || t == 0) return points.front();
+    if (t == 1) return points.back();
+    float h = t * static_cast<float>(points.size() - 1);
+    auto lo = static_cast<size_t>(std::floor(h));
+    auto hi = static_cast<size_t>(std::ceil(h));
+    float f = h - std::floor(h);
+    return points[lo] + (points[hi] - points[lo]) * f;
+}

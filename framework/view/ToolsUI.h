@@ -1,0 +1,29 @@
+// UI helpers: the stage centre, one callback for a node's whole touch life, the hit
+// test of a stage point against a node, and polyline points for curved paths.
+#pragma once
+#include "platform/wexa/Node.h"
+
+#include <functional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+struct QKTouchEventContext {
+    bool bBegin = false, bMove = false, bCancel = false, bEnd = false, bClick = false;
+    glm::vec2 curPos{0, 0};
+    glm::vec2 startPos{0, 0};
+    bool bTouch = false;
+};
+using QKTouchCallback = std::function<void(QKTouchEventContext&)>;
+using QKCheckFunFunction = std::function<bool()>;
+
+class ToolsUI {
+public:
+    static glm::vec2 stageCenter();
+    static glm::vec2 getOffsetCenter(float offsetX, float offsetY) { return stageCenter() + glm::vec2{offsetX, offsetY}; }
+    // Replaces the node's click and touch listeners with one callback.
+    static void registerTouch(wexa::Node* node, QKTouchCallback callback);
+    static bool isContainGPosWexa(const wexa::Node* node, float gx, float gy);
+    static glm::vec3 lerpPath(const std::vector<glm::vec3>& points, float t);
+};
