@@ -1,5 +1,6 @@
 #include "framework/view/ExportViewTool.h"
 
+#include "framework/mgrSound.h"
 #include "platform/kestle/Time.h"
 
 #include <algorithm>
@@ -43,7 +44,10 @@ void ExportViewTool::bindClickFunc(wexa::Node* node, std::function<void()> callb
         }
         if (n->clickSound != NO_CLICK_SOUND) {
             const std::string& sound = n->clickSound.empty() ? g_defaultClickSound : n->clickSound;
-            if (!sound.empty() && g_player) g_player(sound);
+            if (!sound.empty()) {
+                if (g_player) g_player(sound);
+                else mgrSound::playSound(sound);
+            }
         }
         ctx.stopPropagation();
         if (callback) callback();

@@ -30,7 +30,7 @@ public:
 
     static const std::string& defaultClickSound();
     static void setDefaultClickSound(const std::string& sound);
-    // Where click sounds go (the sound manager installs itself here); none: silent.
+    // Where click sounds go; none (the default): mgrSound::playSound.
     static void setSoundPlayer(SoundPlayer player);
 
     static void bindClickFunc(wexa::Node* node, std::function<void()> callback);
