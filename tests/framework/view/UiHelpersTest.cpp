@@ -65,3 +65,24 @@ TEST_F(ViewTest, TouchThatEndsOutsideTheNodeIsACancel) {
     EXPECT_TRUE(ToolsUI::isContainGPosWexa(n.get(), 10 * s, 10 * s));
     EXPECT_FALSE(ToolsUI::isContainGPosWexa(n.get(), 150 * s, 10 * s));
 }
+
+#include "framework/res/QKWebRequest.h"
+#include "framework/view/QKGLoader.h"
+#include "platform/wexa/Loader.h"
+
+TEST_F(ViewTest, ExternalLoaderTakesOnlyWebAndAssetAddresses) {
+    wexa::Factory::setLoaderClass<QKGLoader>();
+    auto saved = QKWebRequest::Inst;
+    QKWebRequest::Inst.reset(); // no web service: a web address takes the failure path
+    for (const char* url : {"file:///etc/passwd", "ftp://example.com/a.png", "httpx://a", "/tmp/a.png"}) {
+        auto l = wexa::Factory::newLoader();
+        l->setUrl(url);
+        runFrames(2);
+        EXPECT_EQ(l->texture(), nullptr) << url;
+        EXPECT_FALSE(l->loadFailed()) << url; // not even tried
+    }
+    auto web = wexa::Factory::newLoader();
+    web->setUrl("https://127.0.0.1:1/pic.png");
+    EXPECT_TRUE(web->loadFailed());
+    QKWebRequest::Inst = saved;
+}
