@@ -1,6 +1,10 @@
 #include "framework/view/ToolsUI.h"
 
+#include "framework/utils/BezierUtil.h"
+#include "platform/kestle/Random.h"
 #include "platform/wexa/Root.h"
+
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -67,4 +71,21 @@ glm::vec3 ToolsUI::lerpPath(const std::vector<glm::vec3>& points, float t) {
     auto hi = static_cast<size_t>(std::ceil(h));
     float f = h - std::floor(h);
     return points[lo] + (points[hi] - points[lo]) * f;
+}
+
+wexa::Tween::FloatTween ToolsUI::createBezier(float duration, glm::vec3 from, glm::vec3 to,
+                                              std::function<void(glm::vec3)> setter, float radiusRate, int pathCount) {
+    float r = glm::distance(from, to) * radiusRate;
+    float theta = kestle::Random::range(0.0f, 628.31854f) / 100.0f;
+    float z = from.z + (to.z - from.z) * std::clamp(radiusRate, 0.0f, 1.0f);
+    glm::vec3 control{r * std::cos(theta), r, z};
+    return createBezier(std::move(setter), pathCount, duration, from, control, to);
+}
+
+wexa::Tween::FloatTween ToolsUI::createBezier(std::function<void(glm::vec3)> setter, int pathCount, float duration,
+                                              glm::vec3 from, glm::vec3 control, glm::vec3 to) {
+    auto points = std::make_shared<std::vector<glm::vec3>>(BezierUtil::GetBezier2Path(pathCount, from, control, to));
+    return wexa::Tween::to(0, 1, duration, [points, setter = std::move(setter)](float v) {
+        if (setter) setter(lerpPath(*points, v));
+    });
 }

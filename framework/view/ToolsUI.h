@@ -2,6 +2,7 @@
 // test of a stage point against a node, and polyline points for curved paths.
 #pragma once
 #include "platform/wexa/Node.h"
+#include "platform/wexa/Tween.h"
 
 #include <functional>
 #include <vector>
@@ -26,4 +27,11 @@ public:
     static void registerTouch(wexa::Node* node, QKTouchCallback callback);
     static bool isContainGPosWexa(const wexa::Node* node, float gx, float gy);
     static glm::vec3 lerpPath(const std::vector<glm::vec3>& points, float t);
+    // A curved path from `from` to `to` through a control point drawn at random on a
+    // circle of radius distance x radiusRate, sampled into pathCount points; the tween
+    // runs 0 to 1 over the duration and the setter gets the point along the path.
+    static wexa::Tween::FloatTween createBezier(float duration, glm::vec3 from, glm::vec3 to,
+                                                std::function<void(glm::vec3)> setter, float radiusRate, int pathCount);
+    static wexa::Tween::FloatTween createBezier(std::function<void(glm::vec3)> setter, int pathCount, float duration,
+                                                glm::vec3 from, glm::vec3 control, glm::vec3 to);
 };

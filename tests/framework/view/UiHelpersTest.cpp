@@ -86,3 +86,13 @@ TEST_F(ViewTest, ExternalLoaderTakesOnlyWebAndAssetAddresses) {
     EXPECT_TRUE(web->loadFailed());
     QKWebRequest::Inst = saved;
 }
+
+TEST_F(ViewTest, CurvedPathEndsAtItsTarget) {
+    glm::vec3 last{-1, -1, -1};
+    int steps = 0;
+    ToolsUI::createBezier([&](glm::vec3 p) { last = p; ++steps; }, 10, 0.5f, {0, 0, 0}, {5, 10, 0}, {10, 0, 0});
+    runFrames(40);
+    EXPECT_GT(steps, 5);
+    EXPECT_NEAR(last.x, 10, 1e-4);
+    EXPECT_NEAR(last.y, 0, 1e-4);
+}
