@@ -60,13 +60,15 @@ int32_t stagingBonus(Attr a) {
 }
 
 // The stored entry of the mode in use, by the family rule: the boss-fight family adds
-// a 0 entry when it has none (except for capacity); other modes read the entry "0".
-int32_t storedEntry(LevelDict& dict, Attr a) {
+// a 0 entry when it has none (except for capacity; `created` tells); other modes read
+// the entry "0".
+int32_t storedEntry(LevelDict& dict, Attr a, bool* created = nullptr) {
     std::string key = std::to_string(mgrGame::usingModeId);
     if (!dict) dict.emplace();
     if (const int32_t* v = dict->find(key)) return *v;
     if (a != Attr::Capacity && mgrGame::isFishBossFamilyMode(mgrGame::usingModeId)) {
         dict->set(key, 0);
+        if (created) *created = true;
         return 0;
     }
     if (const int32_t* v = dict->find("0")) return *v;
@@ -86,8 +88,11 @@ int32_t readLevel(LevelDict& dict, Attr a) {
             return std::min<int32_t>(level + 5, cap);
         }
     }
-    int32_t stored = storedEntry(dict, a);
-    if (mgrGame::isFishBossFamilyMode(mode)) return addClamped(stored, stagingBonus(a));
+    bool created = false;
+    int32_t stored = storedEntry(dict, a, &created);
+    // The read that creates a boss-fight entry answers that 0 entry alone, without the
+    // staging bonus; later reads add it.
+    if (mgrGame::isFishBossFamilyMode(mode) && !created) return addClamped(stored, stagingBonus(a));
     return stored;
 }
 

@@ -81,6 +81,16 @@ TEST_F(HoleLevels, StagingBonusIsReadButNeverStored) {
     EXPECT_EQ(mgrGame::getHoleScaleLevel(), 4);
 }
 
+TEST_F(HoleLevels, FirstReadInBossModeCreatesZeroEntryWithoutBonus) {
+    mgrGame::setUsingModeId(20);
+    mgrGame::addFishBossStagingAppendHoleSpeedLevel(2);
+    // The read that adds the mode's entry answers that entry alone...
+    EXPECT_EQ(mgrGame::getHoleRealSpeedLevel(), 0);
+    EXPECT_EQ(*mgrGame::currSaveInfo.holeRealSpeedLevelModeDict->find("20"), 0);
+    // ...and every later read adds the bonus.
+    EXPECT_EQ(mgrGame::getHoleRealSpeedLevel(), 2);
+}
+
 TEST_F(HoleLevels, ReadsPerFamilyWithBuffsAndBonuses) {
     struct Case {
         const char* name;
