@@ -24,9 +24,11 @@ std::string QKModuleCDK::mask(const std::string& s) {
 
 void QKModuleCDK::OnInitModule() {
     Event::QKSDKEventDispatcher::getInstance().addEventListener(
-        CMD_USE_CDKEY, Event::QKEvent::PRIORITY_ONE, Event::QKEvent::makeCallBack([this](Event::QKEvent& e) {
+        CMD_USE_CDKEY, Event::QKEvent::PRIORITY_ONE, Event::QKEvent::makeCallBack([weak = weak_from_this()](Event::QKEvent& e) {
+            auto self = std::static_pointer_cast<QKModuleCDK>(weak.lock());
+            if (!self) return; // the module is gone; the bus outlives it
             e.stopDispatch();
-            requestUseCdk(e.param(), &QKModuleCDK::reply);
+            self->requestUseCdk(e.param(), &QKModuleCDK::reply);
         }));
 }
 

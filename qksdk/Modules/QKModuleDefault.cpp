@@ -17,9 +17,11 @@ using Json = nlohmann::ordered_json;
 void QKModuleDefault::OnInitModule() {
     QKLog::logInfo(TAG, "OnInitModule");
     Event::QKSDKEventDispatcher::getInstance().addEventListener(
-        CMD_CHECK_TIME_CHANGE, Event::QKEvent::PRIORITY_ONE, Event::QKEvent::makeCallBack([this](Event::QKEvent& e) {
+        CMD_CHECK_TIME_CHANGE, Event::QKEvent::PRIORITY_ONE, Event::QKEvent::makeCallBack([weak = weak_from_this()](Event::QKEvent& e) {
+            auto self = std::static_pointer_cast<QKModuleDefault>(weak.lock());
+            if (!self) return; // the module is gone; the bus outlives it
             e.stopDispatch();
-            CheckTimeChange([](Json result) { Base::QKModuleHost::send(CMD_CHECK_TIME_CHANGE_RESULT, result, true); });
+            self->CheckTimeChange([](Json result) { Base::QKModuleHost::send(CMD_CHECK_TIME_CHANGE_RESULT, result, true); });
         }));
 }
 

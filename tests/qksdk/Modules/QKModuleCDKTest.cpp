@@ -42,9 +42,12 @@ struct ModuleCDKThreaded : sdktest::SdkTest {
         QKSDK::Base::QKConfig::setConfigString("s_prj_id", "777");
         QKSDK::Tools::QKHttp::Init();
         QKSDK::Base::QKModuleHost::setCurrent(host);
-        ASSERT_TRUE(QKSDK::Base::QKModuleRegistry::create("QKModuleCDK"));
+        module = QKSDK::Base::QKModuleRegistry::create("QKModuleCDK"); // kept as the SDK manager keeps it
+        ASSERT_TRUE(module);
     }
+    std::shared_ptr<QKSDK::Base::QKModuleBase> module;
     void TearDown() override {
+        module.reset();
         QKSDK::Base::QKModuleHost::setCurrent(nullptr);
         SdkTest::TearDown();
     }

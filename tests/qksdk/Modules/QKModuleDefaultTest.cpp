@@ -30,9 +30,12 @@ struct ModuleDefaultThreaded : sdktest::SdkTest {
         QKSDK::Base::QKServiceHosts::commonHost = srv.base();
         QKSDK::Tools::QKHttp::Init();
         QKSDK::Base::QKModuleHost::setCurrent(host);
-        ASSERT_TRUE(QKSDK::Base::QKModuleRegistry::create("QKModuleDefault"));
+        module = QKSDK::Base::QKModuleRegistry::create("QKModuleDefault"); // kept as the SDK manager keeps it
+        ASSERT_TRUE(module);
     }
+    std::shared_ptr<QKSDK::Base::QKModuleBase> module;
     void TearDown() override {
+        module.reset();
         QKSDK::Base::QKModuleHost::setCurrent(nullptr);
         QKModuleDefault::networkReachable = [] { return true; };
         kestle::Clock::useSystem();
