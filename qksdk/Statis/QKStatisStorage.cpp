@@ -1,0 +1,100 @@
+// The persistent statistics queue.
+#include "qksdk/Statis/QKStatisStorage.h"
+
+#include "qksdk/Tools/QKLog.h"
+#include "qksdk/Tools/QKStorageManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace QKSDK::Statis {
+
+using Tools::QKLog;
+using Tools::QKStorageManager;
+
+void QKStatisStorage::Init() {
+    QKLog::logInfo(TAG, "QKStatisStorage Init");
+    const std::string stored = QKStorageManager::getStorage(storageKey, "[]");
+    // An unreadable value leaves the queue empty; the next save overwrites it.
+    auto j = nlohmann::json::parse(stored, nullptr, false);
+    if (!j.is_array()) return;
+    for (const auto& e : j)
+        if (e.is_string()) cacheList.push_back(e.get<std::string>());
+}
+
+void QKStatisStorage::save() {
+    nlohmann::json arr = nlohmann::json::array();
+    for (const auto& s : cacheList) arr.push_back(s);
+    QKStorageManager::setStorage(storageKey, arr.dump());
+}
+
+void QKStatisStorage::trimToCap() {
+    if (static_cast<int>(cacheList.size()) <= cap_) return;
+    const int drop = static_cast<int>(cacheList.size()) - cap_;
+    cacheList.erase(cacheList.begin(), cacheList.begin() + drop);
+    inFlight_ = std::max(0, inFlight_ - drop);
+    QKLog::logWarning(TAG, "statistics queue over its cap of " + std::to_string(cap_) + ": dropped the " +
+                               std::to_string(drop) + " oldest records");
+}
+
+void QKStatisStorage::saveItems(const std::vector<std::string>& items) {
+    auto& self = Instance();
+    self.cacheList.insert(self.cacheList.end(), items.begin(), items.end());
+    self.trimToCap();
+    self.save();
+}
+
+void QKStatisStorage::saveItem(const std::string& item) { saveItems({item}); }
+
+std::vector<std::string> QKStatisStorage::popItems(int num) {
+    auto& self = Instance();
+    const int n = std::clamp(num, 0, static_cast<int>(self.cacheList.size()));
+    std::vector<std::string> out(self.cacheList.begin(), self.cacheList.begin() + n);
+    self.cacheList.erase(self.cacheList.begin(), self.cacheList.begin() + n);
+    self.inFlight_ = std::max(0, self.inFlight_ - n);
+    self.save();
+    return out;
+}
+
+int QKStatisStorage::cacheNum() { return static_cast<int>(Instance().cacheList.size()); }
+
+std::vector<std::string> QKStatisStorage::takeBatch(int num) {
+    auto& self = Instance();
+    if (self.inFlight_ > 0) return {};
+    const int n = std::clamp(num, 0, static_cast<int>(self.cacheList.size()));
+    self.inFlight_ = n;
+    return {self.cacheList.begin(), self.cacheList.begin() + n};
+}
+
+void QKStatisStorage::commitBatch() {
+    auto& self = Instance();
+    const int n = std::min(self.inFlight_, static_cast<int>(self.cacheList.size()));
+    self.inFlight_ = 0;
+    if (n == 0) return;
+    self.cacheList.erase(self.cacheList.begin(), self.cacheList.begin() + n);
+    self.save();
+}
+
+void QKStatisStorage::releaseBatch() { Instance().inFlight_ = 0; }
+
+int QKStatisStorage::inFlightCount() { return Instance().inFlight_; }
+
+void QKStatisStorage::setCap(int cap) {
+    auto& self = Instance();
+    const int c = cap < 1 ? DEFAULT_CAP : cap;
+    if (c == self.cap_) return;
+    self.cap_ = c;
+    const auto before = self.cacheList.size();
+    self.trimToCap();
+    if (self.cacheList.size() != before) self.save();
+}
+
+int QKStatisStorage::cap() { return Instance().cap_; }
+
+std::vector<std::string> QKStatisStorage::items() {
+    auto& self = Instance();
+    return {self.cacheList.begin(), self.cacheList.end()};
+}
+
+} // namespace QKSDK::Statis

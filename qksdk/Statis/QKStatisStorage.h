@@ -1,0 +1,65 @@
+// QKStatisStorage: the persistent queue of statistics records (each a record's JSON
+// text, oldest first), stored through QKStorageManager under "QKStatis_Storage_Key" as
+// a JSON array of texts and saved after every change.
+//
+// An upload takes a batch from the front with takeBatch(): the batch stays stored
+// until commitBatch() (the service accepted it) removes it, so a crash or a failed send
+// loses nothing; releaseBatch() after a failure leaves it at the front, ahead of newer
+// records. Only one batch is out at a time.
+//
+// The queue has a cap (setCap); appending past it drops the oldest records with a
+// warning, in-flight ones included (a later commit then removes only what is left).
+#pragma once
+#include "qksdk/Tools/QKSingleton.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace QKSDK::Statis {
+
+class QKStatisStorage : public Tools::QKSingleton<QKStatisStorage> {
+public:
+    static inline const std::string TAG = "Statis/QKStatisStorage";
+    static constexpr int DEFAULT_CAP = 20000;
+
+    const std::string storageKey = "QKStatis_Storage_Key";
+
+    // Appends at the end and saves.
+    static void saveItems(const std::vector<std::string>& items);
+    static void saveItem(const std::string& item);
+    // Removes and returns the first min(num, count) records and saves.
+    static std::vector<std::string> popItems(int num);
+    static int cacheNum();
+
+    // The first min(num, count) records, marked as in flight; empty while another batch
+    // is out (or the queue is empty).
+    static std::vector<std::string> takeBatch(int num);
+    // The in-flight batch was delivered: removes what is left of it and saves.
+    static void commitBatch();
+    // The in-flight batch failed: it stays at the front.
+    static void releaseBatch();
+    static int inFlightCount();
+
+    // Records kept at most; a value below 1 means DEFAULT_CAP. Trims at once.
+    static void setCap(int cap);
+    static int cap();
+
+    // A copy of the queue, oldest first (tests, debug panel).
+    static std::vector<std::string> items();
+
+protected:
+    void Init() override;
+
+private:
+    friend class Tools::QKSingleton<QKStatisStorage>;
+    QKStatisStorage() = default;
+    void save();
+    void trimToCap();
+
+    std::deque<std::string> cacheList;
+    int inFlight_ = 0;
+    int cap_ = DEFAULT_CAP;
+};
+
+} // namespace QKSDK::Statis
