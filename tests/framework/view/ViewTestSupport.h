@@ -8,6 +8,7 @@
 #include "framework/view/Director.h"
 #include "framework/view/ExportViewTool.h"
 #include "framework/view/ViewBase.h"
+#include "framework/view/ViewServiceHooks.h"
 #include "platform/wexa/Factory.h"
 #include "platform/wexa/Package.h"
 
@@ -21,6 +22,7 @@ inline std::string dataPackage(const std::string& address) {
 
 inline void resetViews() {
     ExportViewTool::reset();
+    ViewServiceHooks::reset();
     ViewBase::setPackageLoader([](const std::string& address, SuccessCallback done) {
         auto* e = kestle::Engine::current();
         auto run = [address, done] { done(wexa::Package::addPackage(dataPackage(address)) != nullptr); };
