@@ -61,7 +61,11 @@ public:
     // Registers a parser mapping the reply "data" of `cmd` onto T (a SdkStruct record,
     // or kestle::Json for the raw document). A path already registered keeps its first
     // parser (warning "the cmd has registed:" + path).
-    template <class T> static void registerCmd(const std::string& cmd, std::function<void(const T&)> handler);
+    // `onMappingFailed` (optional) is told the failure when a reply's data does not fit
+    // T, for an owner that must not wait for a reply that will never reach its handler.
+    template <class T>
+    static void registerCmd(const std::string& cmd, std::function<void(const T&)> handler,
+                            std::function<void(const std::string& error)> onMappingFailed = nullptr);
 
     // Sends one command; `data` is a record, a list, an object or null (the default).
     static void sendToSdk(const std::string& cmd, const kestle::Json& data = nullptr);
@@ -100,7 +104,9 @@ template <class T> constexpr std::string_view recordName() {
 
 template <class T> class SdkBridge::CallbackParser : public SdkBridge::ParserBase {
 public:
-    explicit CallbackParser(std::function<void(const T&)> callback) : _callback(std::move(callback)) {}
+    explicit CallbackParser(std::function<void(const T&)> callback,
+                            std::function<void(const std::string&)> onMappingFailed = nullptr)
+        : _callback(std::move(callback)), _onMappingFailed(std::move(onMappingFailed)) {}
 
     // Maps the text onto a new T and calls the handler; a mapping failure is logged and
     // rethrown (the handler is not called); a handler's exception propagates.
@@ -110,6 +116,7 @@ public:
             record = SdkStruct::parseRecord<T>(text);
         } catch (const std::exception& e) {
             SdkBridgeDetail::logParseFailure(text, e.what());
+            if (_onMappingFailed) _onMappingFailed(e.what());
             throw;
         }
         _callback(record);
@@ -118,8 +125,12 @@ public:
 
 private:
     std::function<void(const T&)> _callback;
+    std::function<void(const std::string&)> _onMappingFailed;
 };
 
-template <class T> void SdkBridge::registerCmd(const std::string& cmd, std::function<void(const T&)> handler) {
-    registerParser(cmd, handler ? std::make_shared<CallbackParser<T>>(std::move(handler)) : nullptr);
+template <class T>
+void SdkBridge::registerCmd(const std::string& cmd, std::function<void(const T&)> handler,
+                            std::function<void(const std::string& error)> onMappingFailed) {
+    registerParser(cmd, handler ? std::make_shared<CallbackParser<T>>(std::move(handler), std::move(onMappingFailed))
+                                : nullptr);
 }

@@ -143,6 +143,18 @@ TEST_F(SdkBridgeTest, ReplyThatDoesNotFitItsRecordReachesNoHandler) {
     EXPECT_TRUE(got[0].msg.isNull());
 }
 
+TEST_F(SdkBridgeTest, OwnerHearsOfAReplyThatCannotReachItsHandler) {
+    int handled = 0;
+    std::string failure;
+    SdkBridge::registerCmd<R_channelInfoResult>(
+        "/c/channelInfoResult", [&](const R_channelInfoResult&) { ++handled; },
+        [&](const std::string& error) { failure = error; });
+    reply(R"({"cmd":"/c/channelInfoResult","data":{"copInfo":{"b_show_result_ui":1}}})");
+    EXPECT_EQ(handled, 0);
+    EXPECT_NE(failure.find("R_channelInfoResult.copInfo"), std::string::npos) << failure;
+    EXPECT_TRUE(log().contains("执行cmd:[/c/channelInfoResult]异常", LogLevel::Error));
+}
+
 TEST_F(SdkBridgeTest, ThrowingHandlerIsLoggedAndLaterRepliesGoOn) {
     int before = 0, after = 0;
     SdkBridge::registerCmd<R_clickAdvResult>("/c/clickAdvResult", [&](const R_clickAdvResult& r) {
