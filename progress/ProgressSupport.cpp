@@ -1,6 +1,7 @@
 #include "progress/ProgressSupport.h"
 
 #include "framework/event/QKEventDispatcher.h"
+#include "framework/mgrSound.h"
 #include "framework/record/FileRecord.h"
 #include "framework/utils/Tools.h"
 
@@ -16,8 +17,7 @@ bool isArrivedDay(int year, int month, int day) { return Tools::isArrivedDay(yea
 void post(const char* name, std::any data) { QKEventDispatcher::DispatchEvent(name, std::move(data)); }
 void postNow(const char* name, const std::any& data) { QKEventDispatcher::DispatchEventImm(name, data); }
 
-// The sound manager is not part of the framework yet; until it is, sounds are not played.
-void playSound(const std::string&) {}
+void playSound(const std::string& soundId) { mgrSound::playSoundById(soundId); }
 void toast(const std::string& text) { QKEventDispatcher::DispatchEventImm("UI_SHOW_TIP", text); }
 
 } // namespace progress::support

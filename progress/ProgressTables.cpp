@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <unordered_map>
 
 namespace progress::tables {
@@ -32,17 +33,41 @@ int stagePointIdOffset() {
     return row ? row->pointId : 0;
 }
 
+namespace {
+SkinRow skinRowOf(int id, const db_d::skin_template_db& row) {
+    SkinRow r;
+    r.id = id;
+    r.bDefaultOwn = row.bDefaultOwn;
+    r.addType = row.addType;
+    r.addCount = row.addCount;
+    r.pointEventId = row.pointEventId;
+    r.bAd = row.bAd;
+    r.needAdCount = row.needAdCount;
+    r.bPlayedGot = row.bPlayedGot;
+    r.playedCount = row.playedCount;
+    r.bPrizeGot = row.bPrizeGot;
+    r.bEnemy = row.bEnemy;
+    return r;
+}
+} // namespace
+
 std::vector<SkinRow> skinRows() {
     std::vector<SkinRow> out;
     for (const auto& [k, row] : db::skin_template_db_map()) {
         auto id = number(row->id);
-        if (!id) continue;
-        out.push_back({static_cast<int>(*id), row->bDefaultOwn, row->addType, row->addCount});
+        if (!id || *id < INT32_MIN || *id > INT32_MAX) continue;
+        out.push_back(skinRowOf(static_cast<int>(*id), *row));
     }
     return out;
 }
 
 bool hasSkinRow(int skinId) { return static_cast<bool>(db::skin_template_db(key(skinId))); }
+
+std::optional<SkinRow> skinRow(int skinId) {
+    auto row = db::skin_template_db(key(skinId));
+    if (!row) return std::nullopt;
+    return skinRowOf(skinId, *row);
+}
 
 bool hasLevelRow(Attr attr, int level) {
     switch (attr) {

@@ -22,9 +22,17 @@ struct SkinRow {
     bool bDefaultOwn = false;
     int addType = 0;
     int addCount = 0;
+    int pointEventId = 0;
+    bool bAd = false;
+    int needAdCount = 0;
+    bool bPlayedGot = false;
+    int playedCount = 0;
+    bool bPrizeGot = false;
+    bool bEnemy = false;
 };
-std::vector<SkinRow> skinRows();
+std::vector<SkinRow> skinRows(); // table order
 bool hasSkinRow(int skinId);
+std::optional<SkinRow> skinRow(int skinId);
 
 // Hole level tables.
 enum class Attr { Speed, Capacity, Scale, Time, Power };

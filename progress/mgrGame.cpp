@@ -83,6 +83,7 @@ void mgrGame::resetStatics() {
     iRunTimeUFO = 0;
     shootScaleLevelModeDict.clear();
     shootSpeedLevelModeDict.clear();
+    iVerrinPower = 0;
 }
 
 namespace {

@@ -15,7 +15,12 @@
 //
 // Files: mgrGame.cpp (record, modes, stages), mgrGamePlayerMoney.cpp (the player's
 // money and wallets), mgrGameLevels.cpp (hole levels, upgrades, modes 18/19, shooter),
-// mgrGameMoney.cpp (money arithmetic), mgrGameSaveInfo.cpp (the saved JSON).
+// mgrGameMoney.cpp (money arithmetic), mgrGameSaveInfo.cpp (the saved JSON),
+// mgrGameSkins.cpp (skins and permanent bonuses), mgrGameChests.cpp (chests and the
+// chest offer), mgrGameEnergy.cpp (energy, the saucer's energy, scores),
+// mgrGameSounds.cpp (rate-limited sounds, vibration, pooled effects).
+//
+// Panels (chest, egg, got-new-skin) open by class name through ProgressPanels.
 #pragma once
 #include "progress/ItemMoney.h"
 #include "progress/mgrGameMoney.h"
@@ -33,6 +38,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestle { class GameObject; }
 
@@ -189,6 +195,101 @@ public:
     // Boss-fight family: in-stage levels survive mode changes, staging bonuses apply.
     static bool isFishBossFamilyMode(int modeId);
 
-    // Permanent skin speed bonus of modes 26 and 28 (added to the hole speed).
+    // --- skins (mgrGameSkins.cpp) ----------------------------------------------------
+    // Owned: in the unlocked-skin set, or unlocked in the skin's record (skins owned
+    // from the start are marked only there). Shop, picks and bonus sums all ask this.
+    static bool isUnlockedSkinId(int skinId);
+    static bool isUsingSkinId(int skinId);
+    static void setUsingSkinId(int skinId);
+    // The skin the hole wears now (mode 18 buff skin, mode 26 prize-box pick, else the
+    // selected one); the prize-box pick draws again on every call.
+    static int getUsingSkinId();
+    static std::optional<SkinInfo> getSkinInfo(int skinId);
+    static void unlockSkinById(int skinId);
+    static void unlockSkin(int skinId);
+    static void addSkinAdedCount(int skinId, int count);
+    static std::vector<int> getUnlockedSkinIdList();
+    static bool isAllSkinUnlocked();
+    static int getUnlockedSkinIdCount();
+    static int getRandomLockSkinId();
+    static int getRandomUnlockLockSkinId();
+    static int getRandomPrizeGotLockSkinId();
+    static std::vector<int> getLockAdGotSkinIdList();
+    static int getRandomAdGotSkinId();
+    static int getLockPlayedGotSkinId();
+    static void addSkinPlayedMainGameCount(int skinId, int addCount);
+    static int getSkinPlayedMainGameCount(int skinId);
+    static int getRandomEnemySkinId();
+    static std::optional<std::string> getSkinObjectPoolKey(int skinId);
+    static void getLaunchReward();
+    static bool isGotLaunchReward() { return currSaveInfo.bReceivedLaunchReward; }
+    static constexpr int LAUNCH_REWARD_SKIN_ID = 603;
+    static constexpr int MODE18_BUFF_SKIN_ID = 618;
+
+    // Permanent bonuses of owned skins and watched gifts, modes 26 and 28 only.
+    static int getSkinForeverAddTime();
     static float getSkinForeverAddSpeed();
+    static float getSkinForeverAddPower();
+    static int getForeverAddTime();
+    static int getForeverAddTimeByGiftId(int giftId);
+
+    // --- chests and the chest offer (mgrGameChests.cpp) -------------------------------
+    static int64_t getChest1DialogOpenTime() { return currSaveInfo.chest1OpenTime; }
+    static int64_t getChest2DialogOpenTime() { return currSaveInfo.chest2OpenTime; }
+    static int64_t getChest3DialogOpenTime() { return currSaveInfo.chest3OpenTime; }
+    static void setChest1DialogOpenTime(int64_t openTime);
+    static void setChest2DialogOpenTime(int64_t openTime);
+    static void setChest3DialogOpenTime(int64_t openTime);
+    static void reduceChest1DialogOpenTime(int64_t reduceTime);
+    static void reduceChest2DialogOpenTime(int64_t reduceTime);
+    static void reduceChest3DialogOpenTime(int64_t reduceTime);
+    // Offers a chest when its time window has come; true when the chest panel opened.
+    static bool tryAlertChestDialog();
+    static void removeChestIdFromAlertCountsDict(int chestId);
+    static int getChestIdToAlertCount(int chestId);
+    static int getChestAlertedCount() { return alertedChestCount; }
+    static bool tryAlertEggDialog();
+
+    // --- energy, the saucer's energy and scores (mgrGameEnergy.cpp) -------------------
+    static constexpr int64_t ENERGY_INFINITE_SECONDS = 86400;
+    static void setStageMaxEnergy(int stageId, int energy, float energyRatio);
+    static int getStageMaxEnergy(int stageId);
+    static float getStageMaxEnergyRatio(int stageId);
+    static void markStartEnergyInfinite();
+    static bool isEnergyInfiniteValiding();
+    static int64_t getEnergyInfiniteStartTime() { return currSaveInfo.lastEnergyInfiniteTime; }
+    static int getEnergyInfiniteCopCount();
+    static int getEnergyInfiniteAdLookedCount() { return currSaveInfo.energyInfiniteAdLookedCount; }
+    static void addEnergyInfiniteAdLookedCount(int value);
+    static int getCurUFOEnergyReduceSpeed();
+    // Between 0 and 100.
+    static void addUFOEnergy(int addCount);
+
+    static void addSumScore(int score);
+    static int getSumScore() { return currSaveInfo.sumScore; }
+    static void setCurrScore(float score);
+    static float getCurrScore() { return currSaveInfo.currScore; }
+    static void setCurrscore(float score);
+    static std::string getSumOfCurrscore();
+    static void addVerrinPower(int iEatType);
+    static int getVerrinPowerByType(int iEatType);
+    static void cleanVerrinAttr() { iVerrinPower = 0; }
+    static int32_t iVerrinPower;
+    static constexpr std::array<int32_t, 3> verrinEatPriceList{79, 99, 199};
+
+    // --- sounds, vibration and pooled effects (mgrGameSounds.cpp) ---------------------
+    // Wall-clock milliseconds before which each sound does not play again.
+    static int64_t lastPlayEatedSoundTime2, lastPlayEatedSoundTime, lastPlayDropSoundTime,
+        lastPlayGetMoneySoundTime;
+    static void playEatedSound2();
+    static void playEatedSound();
+    static void playDropSound();
+    static void playGetMoneySound();
+    static void vibrate(const std::string& intensity = "");
+    static void setVibrateEnable(bool value);
+    static bool getVibrateEnable();
+    static std::string getEffectPoolKey(const std::string& path);
+    static void playEffectByPath(const std::string& effPath, float dur, const glm::vec3& pos, float scale,
+                                 const std::string& soundId);
+    static void tryPoolBack(float dur, const std::string& path, const kestle::Handle<kestle::GameObject>& item);
 };

@@ -208,22 +208,6 @@ float mgrGame::getHoleScaleTornadoRot() {
     return row ? row->tornadoRot : 300.0f;
 }
 
-float mgrGame::getSkinForeverAddSpeed() {
-    if (usingModeId != 26 && usingModeId != 28) return 0.0f;
-    float sum = 0.0f;
-    const auto& s = currSaveInfo;
-    for (const auto& row : tbl::skinRows()) {
-        if (row.addType != 2) continue;
-        std::string key = std::to_string(row.id);
-        const bool* inSet = s.unlockedSkinIdDict ? s.unlockedSkinIdDict->find(key) : nullptr;
-        const SkinInfo* info = s.skinInfoDict ? s.skinInfoDict->find(key) : nullptr;
-        // Owned means in the unlocked set or unlocked in its skin record (default skins
-        // are marked only there).
-        if ((inSet && *inSet) || (info && info->bUnlocked)) sum += static_cast<float>(row.addCount);
-    }
-    return sum;
-}
-
 // --- upgrades ---------------------------------------------------------------------------
 
 void mgrGame::upgradeHoleSpeedLevel(int addLv) { upgrade(Attr::Speed, addLv); }
