@@ -1,7 +1,13 @@
 #include "framework/view/ObjExtentions.h"
 
+#include "framework/res/ResAssets.h"
+#include "framework/res/ResLoader.h"
+#include "platform/kestle/GameObject.h"
 #include "platform/wexa/Component.h"
+#include "platform/wexa/Loader.h"
 #include "platform/wexa/Root.h"
+
+#include <memory>
 
 float ObjExtentions::uiOffsetX() { return (wexa::Root::inst().width() - 576.0f) * 0.5f; }
 float ObjExtentions::uiOffsetY() { return (std::min(wexa::Root::inst().height(), 1152.0f) - 1024.0f) * 0.5f; }
@@ -34,4 +40,44 @@ glm::vec2 ObjExtentions::GetGlobalPosition(const wexa::Node* node) {
 
 void ObjExtentions::RemoveSelf(wexa::Node* node) {
     if (node && node->parent()) node->removeFromParent();
+}
+
+void ObjExtentions::loadFromAA(wexa::Loader* loader, const std::string& address) {
+    if (address.empty() || !loader || loader->isDisposed()) return;
+    kestle::Handle<wexa::Node> weak(loader);
+    ResLoader::loadRes<res::Texture2D>(address, [weak, address](std::shared_ptr<res::Texture2D> tex) {
+        auto* l = dynamic_cast<wexa::Loader*>(weak.get());
+        if (!tex || !l) return;
+        auto t = std::make_shared<wexa::Texture>();
+        t->name = address;
+        t->width = tex->width();
+        t->height = tex->height();
+        t->native = tex; // shared with the resource cache, which keeps it
+        l->setTexture(t);
+    });
+}
+
+kestle::Transform* ObjExtentions::GetTransform(wexa::Node* node) {
+    if (!node || node->isDisposed()) return nullptr;
+    auto* obj = node->displayObject();
+    return obj ? &obj->transform() : nullptr;
+}
+
+void ObjExtentions::DestorySelf(kestle::GameObject* obj) {
+    if (obj) kestle::destroy(obj);
+}
+
+void ObjExtentions::DestorySelfImm(kestle::GameObject* obj) {
+    if (obj) kestle::destroyImmediate(obj);
+}
+
+kestle::GameObject* ObjExtentions::FindChild(kestle::GameObject* obj, const std::string& name) {
+    if (!obj) return nullptr;
+    for (int i = 0; i < obj->childCount(); ++i) {
+        kestle::GameObject* c = obj->child(i);
+        if (!c) continue;
+        if (c->name() == name) return c;
+        if (auto* hit = FindChild(c, name)) return hit;
+    }
+    return nullptr;
 }

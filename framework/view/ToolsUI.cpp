@@ -1,7 +1,11 @@
 #include "framework/view/ToolsUI.h"
 
 #include "framework/utils/BezierUtil.h"
+#include "platform/kestle/Application.h"
+#include "platform/kestle/Camera.h"
+#include "platform/kestle/GameObject.h"
 #include "platform/kestle/Random.h"
+#include "platform/kestle/Routine.h"
 #include "platform/wexa/Root.h"
 
 #include <glm/geometric.hpp>
@@ -88,4 +92,47 @@ wexa::Tween::FloatTween ToolsUI::createBezier(std::function<void(glm::vec3)> set
     return wexa::Tween::to(0, 1, duration, [points, setter = std::move(setter)](float v) {
         if (setter) setter(lerpPath(*points, v));
     });
+}
+
+glm::vec3 ToolsUI::worldToUIScreenPoint(const kestle::Camera* camera, glm::vec3 world) {
+    if (!camera) return {0, 0, 0};
+    glm::vec3 p = camera->worldToScreenPoint(world);
+    return {p.x, static_cast<float>(kestle::Screen::height()) - p.y, p.z};
+}
+
+kestle::Behaviour* ToolsUI::mainBehaviour() {
+    auto* main = kestle::GameObject::find("Main");
+    return main ? main->getComponent<kestle::Behaviour>() : nullptr;
+}
+
+namespace {
+kestle::Routine paintRoutine(kestle::Handle<wexa::Node> node, float scale, ToolsUI::TextureCallback callback) {
+    if (auto* n = node.get()) n->enterPaintingMode(scale);
+    co_await kestle::nextFrame();
+    wexa::Node* n = node.get();
+    if (!n) {
+        if (callback) callback(nullptr);
+        co_return;
+    }
+    wexa::TexturePtr painted = n->paintingTexture();
+    n->leavePaintingMode();
+    wexa::TexturePtr out;
+    if (painted) {
+        // A texture of its own (the painting one belongs to the node's painting mode).
+        out = std::make_shared<wexa::Texture>();
+        out->name = n->name() + "_painted";
+        out->width = painted->width;
+        out->height = painted->height;
+    }
+    if (callback) callback(out);
+}
+} // namespace
+
+void ToolsUI::drawToTexture(wexa::Node* node, float scale, TextureCallback callback) {
+    kestle::Behaviour* main = mainBehaviour();
+    if (!main || !node || node->isDisposed()) {
+        if (callback) callback(nullptr);
+        return;
+    }
+    main->startRoutine(paintRoutine(kestle::Handle<wexa::Node>(node), scale, std::move(callback)));
 }

@@ -1,7 +1,8 @@
 #include "framework/view/ViewBase.h"
 
+#include "framework/res/ResLoader.h"
 #include "framework/task/TaskManager.h"
-#include "platform/kestle/Engine.h"
+#include "platform/kestle/GameObject.h"
 #include "platform/kestle/Log.h"
 #include "platform/wexa/Package.h"
 
@@ -9,22 +10,13 @@
 
 namespace {
 ViewBase::PackageLoader g_loader;
-
-void defaultLoad(const std::string& address, SuccessCallback done) {
-    auto run = [address, done = std::move(done)] {
-        bool ok = wexa::Package::addPackage(address) != nullptr;
-        if (done) done(ok);
-    };
-    if (auto* e = kestle::Engine::current()) e->post(std::move(run));
-    else run();
-}
 } // namespace
 
 void ViewBase::setPackageLoader(PackageLoader loader) { g_loader = std::move(loader); }
 
 void ViewBase::loadPackage(const std::string& address, SuccessCallback done) {
     if (g_loader) g_loader(address, std::move(done));
-    else defaultLoad(address, std::move(done));
+    else ResLoader::loadWexPackageAsync(address, std::move(done));
 }
 
 ViewBase::ViewBase() = default;
@@ -148,6 +140,12 @@ void ViewBase::finishCreate(std::shared_ptr<wexa::Component> content, SuccessCal
     for (auto& c : calls) {
         if (c) c();
     }
+}
+
+kestle::Transform* ViewBase::resTransform() const {
+    if (!resNode || resNode->isDisposed()) return nullptr;
+    auto* obj = resNode->displayObject();
+    return obj ? &obj->transform() : nullptr;
 }
 
 void ViewBase::setTop() {

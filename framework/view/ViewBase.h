@@ -5,7 +5,7 @@
 //   v->create([](bool ok) { ... });
 //
 // create(): a missing package is loaded first (from "Assets/Game/wexa/<pkg>/<pkg>",
-// through the package loader below); then onPrepareData, the preload task list filled
+// through ResLoader::loadWexPackageAsync unless a test installs its own loader); then onPrepareData, the preload task list filled
 // by onAddPreLoadRes, and on its success: content added and placed, getExportNodeNames,
 // the callback with true, onCreate, and the calls queued by callIfLoaded in order.
 // When the content cannot be made (no package, no item, a failed preload) the callback
@@ -30,7 +30,7 @@ class Transform;
 class ViewBase : public wexa::Component, public IView, public IEventListener {
 public:
     // Loads the package at an address ("Assets/Game/wexa/load/load") and reports once,
-    // later or at once. The default adds it to the UI library in the next frame.
+    // later or at once. The default is ResLoader::loadWexPackageAsync; null restores it.
     using PackageLoader = std::function<void(const std::string& address, SuccessCallback done)>;
     static void setPackageLoader(PackageLoader loader);
     static void loadPackage(const std::string& address, SuccessCallback done);
@@ -46,6 +46,8 @@ public:
     bool isLoaded() const { return loaded_; }
     bool isLoading() const { return loading_; }
     void setContext(std::any c) { context = std::move(c); }
+    // The engine transform behind resNode; null without content (or without an engine).
+    kestle::Transform* resTransform() const;
 
     // IView
     std::string getSourceName() override;
