@@ -20,19 +20,42 @@ void QKStatisStorage::Init() {
     auto j = nlohmann::json::parse(stored, nullptr, false);
     if (!j.is_array()) return;
     for (const auto& e : j)
-        if (e.is_string()) cacheList.push_back(e.get<std::string>());
+        if (e.is_string()) {
+            cacheList.push_back(e.get<std::string>());
+            escaped_.push_back(e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        }
+}
+
+void QKStatisStorage::append(const std::string& item) {
+    cacheList.push_back(item);
+    escaped_.push_back(nlohmann::json(item).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void QKStatisStorage::eraseFront(std::size_t n) {
+    cacheList.erase(cacheList.begin(), cacheList.begin() + static_cast<std::ptrdiff_t>(n));
+    escaped_.erase(escaped_.begin(), escaped_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void QKStatisStorage::save() {
-    nlohmann::json arr = nlohmann::json::array();
-    for (const auto& s : cacheList) arr.push_back(s);
-    QKStorageManager::setStorage(storageKey, arr.dump());
+    // Joined from each record's escaped form, kept beside it: the whole queue is
+    // written on every change and escaping it again each time would dominate.
+    std::size_t size = 2;
+    for (const auto& e : escaped_) size += e.size() + 1;
+    std::string text;
+    text.reserve(size);
+    text += '[';
+    for (std::size_t i = 0; i < escaped_.size(); ++i) {
+        if (i) text += ',';
+        text += escaped_[i];
+    }
+    text += ']';
+    QKStorageManager::setStorage(storageKey, text);
 }
 
 void QKStatisStorage::trimToCap() {
     if (static_cast<int>(cacheList.size()) <= cap_) return;
     const int drop = static_cast<int>(cacheList.size()) - cap_;
-    cacheList.erase(cacheList.begin(), cacheList.begin() + drop);
+    eraseFront(static_cast<std::size_t>(drop));
     inFlight_ = std::max(0, inFlight_ - drop);
     QKLog::logWarning(TAG, "statistics queue over its cap of " + std::to_string(cap_) + ": dropped the " +
                                std::to_string(drop) + " oldest records");
@@ -40,7 +63,7 @@ void QKStatisStorage::trimToCap() {
 
 void QKStatisStorage::saveItems(const std::vector<std::string>& items) {
     auto& self = Instance();
-    self.cacheList.insert(self.cacheList.end(), items.begin(), items.end());
+    for (const auto& item : items) self.append(item);
     self.trimToCap();
     self.save();
 }
@@ -51,7 +74,7 @@ std::vector<std::string> QKStatisStorage::popItems(int num) {
     auto& self = Instance();
     const int n = std::clamp(num, 0, static_cast<int>(self.cacheList.size()));
     std::vector<std::string> out(self.cacheList.begin(), self.cacheList.begin() + n);
-    self.cacheList.erase(self.cacheList.begin(), self.cacheList.begin() + n);
+    self.eraseFront(static_cast<std::size_t>(n));
     self.inFlight_ = std::max(0, self.inFlight_ - n);
     self.save();
     return out;
@@ -72,7 +95,7 @@ void QKStatisStorage::commitBatch() {
     const int n = std::min(self.inFlight_, static_cast<int>(self.cacheList.size()));
     self.inFlight_ = 0;
     if (n == 0) return;
-    self.cacheList.erase(self.cacheList.begin(), self.cacheList.begin() + n);
+    self.eraseFront(static_cast<std::size_t>(n));
     self.save();
 }
 

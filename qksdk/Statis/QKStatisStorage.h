@@ -56,8 +56,11 @@ private:
     QKStatisStorage() = default;
     void save();
     void trimToCap();
+    void append(const std::string& item);
+    void eraseFront(std::size_t n);
 
     std::deque<std::string> cacheList;
+    std::deque<std::string> escaped_; // each record as a JSON string literal, for save()
     int inFlight_ = 0;
     int cap_ = DEFAULT_CAP;
 };
