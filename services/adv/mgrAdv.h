@@ -1,0 +1,112 @@
+// mgrAdv: the game's ad manager. Decides whether an ad point (a row of adv_db) may be
+// shown, asks the channel SDK to show it ("/c/openAdv") and turns the channel's answers
+// into immediate bus messages:
+//
+//   if (mgrAdv::checkActive("ad_sign")) showAdButton();
+//   mgrAdv::dispatchAdv("ad_sign", "skin_12");       // true when "/c/openAdv" was sent
+//   // later: "ADV_SHOW_SUC" / "ADV_SHOW_FAIL" with an AdvUserData {advName, param, ...}
+//
+// Limits per point: a random show ratio, a per-type and a per-point cooldown (on the
+// engine's play time, kestle::Time::time) and a lifetime count saved under
+// "KEY_ADV_DATA"; the remote configuration tunes them through hotfixCop().
+//
+// Bus payloads: "ADV_SHOW_SUC", "ADV_SHOW_FAIL" carry an AdvUserData; "ADV_CLICK_SUC" an
+// AdvUserData, or no payload when the reply's userData does not parse;
+// "SDK_VIDEO_VISIBLE" a bool; "NATIVE_ADV_LOADED" a NativeAdvLoadedData;
+// "ADV_CLOSE_NATIVE" the point's name (std::string); toasts go out as "UI_SHOW_TIP" with
+// the text.
+//
+// A result is honoured only when it answers a request this run sent and has not seen
+// answered yet (matched by the advName and param of its userData); an unsolicited or
+// repeated "/c/openAdvResult" is logged and ignored, so a channel cannot grant a reward
+// twice. Any result other than success (0 or an unknown code) resumes the music and the
+// item regeneration that the request paused.
+//
+// The behaviour sits on Main's persistent object; all state is static (reset() for tests).
+#pragma once
+#include "services/adv/AdvUserData.h"
+#include "services/adv/NativeAdvLoadedData.h"
+
+#include "framework/config/db.h"
+#include "platform/kestle/Component.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AdvType {
+    static constexpr const char* video = "video";
+    static constexpr const char* interstitial = "interstitial";
+    static constexpr const char* banner = "banner";
+    static constexpr const char* url = "url";
+    static constexpr const char* embedded = "embedded";
+};
+
+class mgrAdv : public kestle::Behaviour {
+public:
+    static constexpr const char* KEY_ADV_DATA = "KEY_ADV_DATA";
+    static constexpr int DEFAULT_MAX_COUNT = 10000;
+
+    struct ADV_INFO {
+        bool enable = true;
+        float deltaTime = 0; // cooldown, seconds
+        float nextTime = 0;  // play time before which it is cooling down
+        int maxCount = 0;    // 0: the default maximum
+    };
+
+    static inline std::map<std::string, ADV_INFO> advCnf;      // per ad type
+    static inline std::map<std::string, ADV_INFO> advPointCnf; // per ad point, from hotfixCop
+    static inline std::map<std::string, std::vector<int32_t>> COP_RATIOS;
+    static inline std::map<std::string, int> advData; // counted showings, saved
+    static inline bool bSoundPaused = false;
+
+    // Creation: registers the reply handlers, the type entries, loads the counts and
+    // answers the panels' ad slots (ViewServiceHooks).
+    void awake() override;
+
+    static bool dispatchAdv(const std::string& advName, const std::optional<std::string>& param = std::nullopt,
+                            bool ignoreCheck = false, bool showLoading = false,
+                            const std::optional<std::vector<std::string>>& multitonRewardMsg = std::nullopt);
+    static bool checkActive(const std::string& advName, bool checkGuide = false);
+    static bool hasAdv(const std::string& advName);
+    static db_d::RowRef<db_d::adv_db> getAdvDb(const std::string& advName);
+    static int getMaxCount(const std::string& adName);
+    static int getCopRatByKey(const std::string& key, int idx, int defaultRate);
+    static void closeAdv(const std::string& advName);
+    static void closeNativeAdv(const std::string& adName, bool bManualClose);
+    static void onNativeAdvClick(const std::string& advName, std::optional<AdvUserData> userData);
+    static void statisVideoShow(const std::string& adName);
+    static void hotfixCop();
+    static void showPanelGameGridAd() {}
+    static void hidePanelGameGridAd() {}
+
+    // Reply handlers (registered on the command channel by awake()).
+    static void onAdvShowResult_V6(const SdkStruct::R_openAdvResult& result);
+    static void openNativeAdvResult(const SdkStruct::R_openNativeAdvResult& result);
+    static void clickNativeAdvResult_V6(const SdkStruct::R_clickNativeAdvResult& result);
+    static void clickAdvResult_V6(const SdkStruct::R_clickAdvResult& result);
+
+    // Requests sent and not answered yet (tests, diagnostics).
+    static int pendingRequests();
+
+    // Tests: all static state back to before the first creation.
+    static void reset();
+
+private:
+    static void initState();
+    static void registerHandlers();
+    static void installViewHooks();
+    static void dispatchToSdk(const db_d::adv_db& row, const std::string& advName,
+                              const std::optional<std::string>& param,
+                              const std::optional<std::vector<std::string>>& multitonRewardMsg);
+    static void debugAnswer(const std::string& userDataText);
+    static void onSuccess(const db_d::adv_db& row, const AdvUserData& data);
+    static void onFailure(const db_d::adv_db& row, const AdvUserData& data);
+    static void resumeMusic(const db_d::adv_db& row);
+    static void saveCounts();
+    static bool takePending(const AdvUserData& data);
+    static float now();
+
+    static inline std::map<std::pair<std::string, std::optional<std::string>>, int> pending_;
+};
