@@ -2,6 +2,7 @@
 // and its chain walks.
 #include "progress/guide/mgrGuide.h"
 
+#include "progress/ProgressPanels.h"
 #include "progress/ProgressStatistics.h"
 #include "progress/ProgressSupport.h"
 
@@ -260,6 +261,10 @@ void mgrGuide::createGuide() {
         info("打开mask弹框:" + id);
         if (auto& open = panelOpener()) {
             guideMaskDialog = open(ctx);
+        } else if (ProgressPanels::isRegistered(PANEL_GUIDE)) {
+            // Opened by class name; the overlay is then the open panel of that name.
+            ProgressPanels::openPanel(PANEL_GUIDE, ctx);
+            guideMaskDialog = Director::findPanelByName(PANEL_GUIDE);
         } else if (!g_warnedNoPanel) {
             g_warnedNoPanel = true;
             kestle::Log::warning("mgrGuide: no guide overlay panel is installed; guides run without it");

@@ -12,8 +12,10 @@
 //   mgrGuide::startGuide("1", false);
 //   mgrGuide::sendGuideMsg("clickGuideMask");
 //
-// The overlay panel class is installed with setGuidePanel<PanelGuide>() by the UI layer
-// (it sits above this one); until then guides run without an overlay and say so once.
+// The overlay panel class sits in the UI layer above this one. It is installed with
+// setGuidePanel<PanelGuide>(), or registered by class name "PanelGuide" with
+// ProgressPanels (the overlay is then found by that name among the open panels); until
+// then guides run without an overlay and say so once.
 // State is static; finished guides are saved under "mgrGuide" as {"id": "id", ...}.
 // Remote configuration b_defaultUnlock = 1 makes every guide count as finished.
 #pragma once
@@ -38,6 +40,7 @@ public:
     static constexpr const char* SAVE_KEY = "mgrGuide";
     static constexpr const char* MSG_GUIDE_EVENT = "MSG_GUIDE_EVENT";
     static constexpr const char* EVENT_CLICK_GUIDE_MASK = "clickGuideMask";
+    static constexpr const char* PANEL_GUIDE = "PanelGuide";
 
     // --- static state -----------------------------------------------------------
     static progress::OrderedDict<std::string, std::string> finishedGuideIds; // saved

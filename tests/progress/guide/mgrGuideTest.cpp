@@ -3,6 +3,7 @@
 // force-finish, and bad tables and saves.
 #include "progress/guide/mgrGuide.h"
 
+#include "progress/ProgressPanels.h"
 #include "progress/ProgressStatistics.h"
 
 #include "framework/config/cop_db.h"
@@ -80,6 +81,7 @@ protected:
     }
     void TearDown() override {
         ProgressStatistics::setSink(nullptr);
+        ProgressPanels::reset();
         Director::reset();
         wexa::Package::removePackage("guidetest");
         mgrGuide::reset();
@@ -327,4 +329,17 @@ TEST_F(GuideTest, WithoutAnOverlayClassTheGuideStillRuns) {
     EXPECT_TRUE(log().contains("no guide overlay panel is installed", kestle::LogLevel::Warning));
     mgrGuide::sendGuideMsg(mgrGuide::EVENT_CLICK_GUIDE_MASK);
     EXPECT_TRUE(mgrGuide::isFinished("1"));
+}
+
+TEST_F(GuideTest, AnOverlayRegisteredByClassNameIsOpenedAndClosed) {
+    mgrGuide::setGuidePanelOpener(nullptr);
+    ProgressPanels::registerPanel(mgrGuide::PANEL_GUIDE, [](std::any ctx) { Director::openPanel<GuidePanel>(std::move(ctx)); });
+    mgrGuide::registerGuideNode("buttonStart", makeNode());
+    mgrGuide::startGuide("1", false);
+    auto panel = overlay();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(contextOf(panel).content, "点击开始游戏");
+    EXPECT_TRUE(mgrGuide::guideMaskDialog.sameAs(kestle::Handle<PanelBase>(panel)));
+    mgrGuide::sendGuideMsg(mgrGuide::EVENT_CLICK_GUIDE_MASK);
+    EXPECT_TRUE(panel->isClosed());
 }
