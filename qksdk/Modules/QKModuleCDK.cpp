@@ -3,6 +3,7 @@
 
 #include "qksdk/Base/QKConfig.h"
 #include "qksdk/Base/QKCop.h"
+#include "qksdk/Base/QKLogMask.h"
 #include "qksdk/Base/QKServiceHosts.h"
 #include "qksdk/Event/QKSDKEventDispatcher.h"
 #include "qksdk/Modules/QKModuleHost.h"
@@ -84,7 +85,9 @@ void QKModuleCDK::requestUseCdk(const Json& jsonData, Action action) {
 }
 
 void QKModuleCDK::reply(const std::optional<QKError>& error, const std::optional<Json>& data) {
-    QKLog::logInfo(TAG, std::string("isLogin:") + (error ? "false" : "true") + ":" + (data ? data->dump() : ""));
+    // The service's data may echo the code and the user id: masked like every SDK log.
+    QKLog::logInfo(TAG, std::string("isLogin:") + (error ? "false" : "true") + ":" +
+                            (data ? Base::QKLogMask::maskJson(*data).dump() : ""));
     Json r;
     if (!error) {
         r["code"] = 1;

@@ -1,31 +1,32 @@
 #include "qksdk/Reflecter/NativeBridge.h"
 
+#include "qksdk/Base/QKConfig.h"
+#include "qksdk/Base/QKSdkManager.h"
 #include "qksdk/Reflecter/QKSdkHosts.h"
 #include "qksdk/Tools/QKLog.h"
 #include "qksdk/Tools/QKStorageManager.h"
 
-#include "platform/kestle/Log.h"
 
 namespace QKSDK::Reflecter {
 
+NativeBridge::NativeBridge() {
+    if (!QKSdkHosts::config()) Base::QKConfig::registerHost();
+}
+
 void NativeBridge::initSDK(BoolCallback callback, TextCallback resCallback) {
-    auto core = QKSdkHosts::core();
-    if (!core) {
-        // Nothing can answer the game: say so instead of letting it start blind.
-        kestle::Log::error(TAG + ": no in-process SDK is registered; the SDK cannot start");
-        if (callback) callback(false);
+    if (auto core = QKSdkHosts::core()) {
+        core->Init(std::move(callback), std::move(resCallback));
         return;
     }
-    core->Init(std::move(callback), std::move(resCallback));
+    Base::QKSdkManager::Init(std::move(callback), std::move(resCallback));
 }
 
 void NativeBridge::request(const std::string& cmd, TextCallback) {
-    auto core = QKSdkHosts::core();
-    if (!core) {
-        kestle::Log::error(TAG + ": no in-process SDK is registered; command dropped: " + cmd);
+    if (auto core = QKSdkHosts::core()) {
+        core->JsonAPI(cmd);
         return;
     }
-    core->JsonAPI(cmd);
+    Base::QKSdkManager::JsonAPI(cmd);
 }
 
 void NativeBridge::readFile(const std::string& file, ReadTextCallback callback) {

@@ -83,15 +83,6 @@ TEST_F(QKSdkMiddlewareTest, CommandsGoToTheSdkAndRepliesToTheHandler) {
     EXPECT_EQ(replies.size(), 1u);
 }
 
-TEST_F(QKSdkMiddlewareTest, WithoutAnInProcessSdkTheGameIsNotLetStart) {
-    LogCapture cap;
-    QKSdkMiddleware::initQksdk();
-    EXPECT_FALSE(QKSdkMiddleware::isAllowStartGame());
-    QKSdkMiddleware::request(R"({"cmd":"/c/x","data":{}})");
-    EXPECT_TRUE(cap.contains("no in-process SDK is registered", LogLevel::Error));
-    EXPECT_TRUE(cap.contains("command dropped", LogLevel::Error));
-}
-
 TEST_F(QKSdkMiddlewareTest, GuardedSetWaitsForInitSdk) {
     auto core = installCore();
     LogCapture cap;

@@ -1,0 +1,33 @@
+#include "qksdk/Base/Ad/QKAdvItem.h"
+
+#include "qksdk/Tools/QKTools.h"
+
+namespace QKSDK::Base::Ad {
+
+QKAdvItem::QKAdvItem(std::string id, Json data) : advId(std::move(id)), advData(std::move(data)) {
+    tag = Tools::QKTools::getStringValue(advData, "tag", advId);
+}
+
+void QKAdvItem::openSuccess(Json result) {
+    resultData = std::move(result);
+    state_ = ItemState::success;
+}
+
+void QKAdvItem::openFail(Tools::QKError error) {
+    errors_.push_back(std::move(error));
+    state_ = ItemState::fail;
+}
+
+QKAdvItem::Json QKAdvItem::errStack() const {
+    Json out = Json::array();
+    for (const auto& e : errors_) {
+        Json j = Json::object();
+        j["code"] = e.code();
+        j["errMsg"] = e.errMsg() ? Json(*e.errMsg()) : Json();
+        j["desc"] = e.desc() ? Json(*e.desc()) : Json();
+        out.push_back(std::move(j));
+    }
+    return out;
+}
+
+} // namespace QKSDK::Base::Ad
