@@ -27,13 +27,16 @@ void ProgressPanels::registerPanel(const std::string& className, Opener opener) 
 
 bool ProgressPanels::isRegistered(const std::string& className) { return openers().count(className) != 0; }
 
+bool ProgressPanels::canOpen(const std::string& className) {
+    if (isRegistered(className)) return true;
+    if (reportedMissing().insert(className).second)
+        kestle::Log::warning("ProgressPanels: no panel registered as " + className + ", not opened");
+    return false;
+}
+
 bool ProgressPanels::openPanel(const std::string& className, std::any context) {
+    if (!canOpen(className)) return false;
     auto it = openers().find(className);
-    if (it == openers().end()) {
-        if (reportedMissing().insert(className).second)
-            kestle::Log::warning("ProgressPanels: no panel registered as " + className + ", not opened");
-        return false;
-    }
     // A copy: the opener may register or remove panels while it runs.
     Opener opener = it->second;
     opener(std::move(context));

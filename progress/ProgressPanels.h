@@ -40,6 +40,8 @@ public:
     // A null opener removes the class.
     static void registerPanel(const std::string& className, Opener opener);
     static bool isRegistered(const std::string& className);
+    // isRegistered, logging once per class when it is not.
+    static bool canOpen(const std::string& className);
     // Opens the panel with its context; false (logged once per class) when the class
     // was never registered.
     static bool openPanel(const std::string& className, std::any context = {});

@@ -52,8 +52,7 @@ bool mgrGame::tryAlertEggDialog() {
     float t = kestle::Time::time();
     if (!(t > static_cast<float>(start)) || !(t > fEggAlertTime + static_cast<float>(gap))) return false;
     if (!Tools::randomEnable(chance)) return false;
-    // Without the egg panel nothing is offered (openPanel logs it).
-    if (!ProgressPanels::isRegistered(ProgressPanels::PANEL_EGG)) return ProgressPanels::openPanel(ProgressPanels::PANEL_EGG);
+    if (!ProgressPanels::canOpen(ProgressPanels::PANEL_EGG)) return false;
     fEggAlertTime = t;
     ProgressPanels::openPanel(ProgressPanels::PANEL_EGG);
     return true;
