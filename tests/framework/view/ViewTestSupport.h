@@ -7,6 +7,7 @@
 #include "framework/event/QKEventDispatcher.h"
 #include "framework/view/Director.h"
 #include "framework/view/ExportViewTool.h"
+#include "framework/view/PanelBase.h"
 #include "framework/view/ViewBase.h"
 #include "framework/view/ViewServiceHooks.h"
 #include "platform/wexa/Factory.h"
@@ -23,6 +24,7 @@ inline std::string dataPackage(const std::string& address) {
 inline void resetViews() {
     ExportViewTool::reset();
     ViewServiceHooks::reset();
+    PanelBase::resetBannerState();
     ViewBase::setPackageLoader([](const std::string& address, SuccessCallback done) {
         auto* e = kestle::Engine::current();
         auto run = [address, done] { done(wexa::Package::addPackage(dataPackage(address)) != nullptr); };
