@@ -1,0 +1,174 @@
+// Fixture of the channel-service tests: a fresh engine with the game's real command road
+// (mgrSdk -> SdkBridge -> QKSdkMiddleware -> the in-process bridge) ending at a
+// scripted channel that records every command and answers when the test says so.
+// Header-only so the video-recorder tests (another test binary) share it.
+//
+//   TEST_F(ChannelTest, ...) {
+//       mgrSdk::share("none");
+//       EXPECT_EQ(channel->last("/c/openShare")["userData"], "none");
+//       channel->reply("/c/shareResult", {{"code", 1}, {"userData", "none"}});
+//   }
+#pragma once
+#include "services/channel/ChannelAlert.h"
+#include "services/channel/mgrSdk.h"
+#include "services/sdk/SdkBridge.h"
+
+#include "framework/config/CfgLoader.h"
+#include "framework/config/build_config.h"
+#include "framework/config/cop_db.h"
+#include "framework/config/db.h"
+#include "framework/event/IEventListener.h"
+#include "framework/event/QKEventDispatcher.h"
+#include "framework/pool/Pool.h"
+#include "framework/record/FileRecord.h"
+#include "framework/view/Director.h"
+#include "platform/kestle/GameObject.h"
+#include "platform/kestle/Json.h"
+#include "platform/wexa/Package.h"
+#include "progress/mItem.h"
+#include "progress/video/mgrVideoRecorder.h"
+#include "qksdk/Reflecter/NativeBridge.h"
+#include "qksdk/Reflecter/QKSdkHosts.h"
+#include "qksdk/Reflecter/QKSdkMiddleware.h"
+
+#include "tests/support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace channel_test {
+
+using kestle::Json;
+
+// The channel SDK as the in-process bridge sees it: starts at once, records commands,
+// answers on demand through the middleware's reply road.
+struct ScriptedChannel : QKSDK::Reflecter::QKSdkCoreHost {
+    QKSDK::Reflecter::TextCallback res;
+    std::vector<Json> sent;
+
+    void Init(QKSDK::Reflecter::BoolCallback cb, QKSDK::Reflecter::TextCallback r) override {
+        res = std::move(r);
+        if (cb) cb(true);
+    }
+    void JsonAPI(const std::string& s) override { sent.push_back(Json::parse(s)); }
+
+    void reply(const std::string& cmd, const Json& data) {
+        Json env = Json::object();
+        env["cmd"] = cmd;
+        env["data"] = data;
+        res(env.dump());
+    }
+    std::vector<Json> sentOf(const std::string& cmd) const {
+        std::vector<Json> out;
+        for (const auto& s : sent)
+            if (s.value("cmd", "") == cmd) out.push_back(s.contains("data") ? s["data"] : Json());
+        return out;
+    }
+    size_t count(const std::string& cmd) const { return sentOf(cmd).size(); }
+    // The data of the last command on `cmd` (fails the test when there is none).
+    Json last(const std::string& cmd) const {
+        auto all = sentOf(cmd);
+        EXPECT_FALSE(all.empty()) << "no command " << cmd << " was sent";
+        return all.empty() ? Json() : all.back();
+    }
+};
+
+// Records deliveries of the named messages, in order.
+class Messages : public IEventListener {
+public:
+    explicit Messages(std::vector<std::string> wanted) {
+        for (const auto& n : wanted)
+            QKEventDispatcher::RegisterEvent(n, this, [this, n](const std::any& d) {
+                names.push_back(n);
+                payloads.push_back(d);
+            });
+    }
+    ~Messages() override { QKEventDispatcher::RemoveEvent(this); }
+    Messages(const Messages&) = delete;
+    Messages& operator=(const Messages&) = delete;
+    bool isListenerValid() override { return true; }
+    size_t count(const std::string& n) const { return static_cast<size_t>(std::count(names.begin(), names.end(), n)); }
+    template <class T> T payload(const std::string& n) const {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == n) return std::any_cast<T>(payloads[i]);
+        ADD_FAILURE() << "no message " << n;
+        return T{};
+    }
+    std::vector<std::string> names;
+    std::vector<std::any> payloads;
+};
+
+inline const char* kItemConfig = R"({
+  "item_db": {
+    "1": {"id": "1", "initCount": 10, "type": 1},
+    "2": {"id": "2", "initCount": 0, "type": 1},
+    "820": {"id": "820", "initCount": 1}
+  }
+})";
+
+class ChannelTest : public hole::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        resetWorld();
+        auto result = CfgLoader::decode(kItemConfig);
+        ASSERT_TRUE(result.tables);
+        db::_allDbs = result.tables;
+
+        channel = std::make_shared<ScriptedChannel>();
+        QKSDK::Reflecter::QKSdkHosts::setCore(channel);
+        QKSDK::Reflecter::QKSdkMiddleware::resetForTest(std::make_shared<QKSDK::Reflecter::NativeBridge>());
+        SdkBridge::init();
+
+        main = kestle::GameObject::create("Main");
+        main->addComponent<mgrSdk>();
+        main->addComponent<mItem>();
+        runFrames(1); // the bag loads in its start
+        tips = std::make_unique<Messages>(std::vector<std::string>{"UI_SHOW_TIP"});
+    }
+    void TearDown() override {
+        tips.reset();
+        EngineTest::TearDown();
+        resetWorld();
+        QKSDK::Reflecter::QKSdkMiddleware::resetForTest();
+        QKSDK::Reflecter::QKSdkHosts::reset();
+    }
+
+    static void resetWorld() {
+        QKEventDispatcher::reset();
+        Pool::reset();
+        FileRecord::reset();
+        FileRecord::resetRecord();
+        db::cop_db::resetDefaults();
+        db::reset();
+        build_config::DEBUG_MODE = false;
+        mgrSdk::resetStatics();
+        mgrVideoRecorder::resetStatics();
+        channel_alert::setDialog(nullptr);
+        Director::reset();
+        SdkBridge::resetForTest();
+    }
+
+    int amount(const std::string& itemId) { return mItem::Inst->getItemAmount(itemId, true); }
+    std::vector<std::string> toasts() const {
+        std::vector<std::string> out;
+        for (const auto& p : tips->payloads) out.push_back(std::any_cast<std::string>(p));
+        return out;
+    }
+    bool logged(const std::string& part) {
+        for (const auto& l : log().lines())
+            if (l.text.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    std::shared_ptr<ScriptedChannel> channel;
+    kestle::GameObject* main = nullptr;
+    std::unique_ptr<Messages> tips;
+};
+
+} // namespace channel_test
