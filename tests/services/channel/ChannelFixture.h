@@ -10,6 +10,7 @@
 //   }
 #pragma once
 #include "services/channel/ChannelAlert.h"
+#include "services/adv/mgrAdv.h"
 #include "services/channel/mgrSdk.h"
 #include "services/sdk/SdkBridge.h"
 
@@ -148,6 +149,7 @@ protected:
         db::reset();
         build_config::DEBUG_MODE = false;
         mgrSdk::resetStatics();
+        mgrAdv::reset();
         mgrVideoRecorder::resetStatics();
         channel_alert::setDialog(nullptr);
         Director::reset();

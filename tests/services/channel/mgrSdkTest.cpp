@@ -64,6 +64,8 @@ TEST_F(ChannelTest, RemoteConfigurationConvertsEachFieldTypeAndRefusesBadValues)
     for (const char* f : {"s_kefu_text", "isShareEnabled", "isAbout", "ad_btn_mode"})
         EXPECT_TRUE(log().contains(std::string("解析cop字段[") + f + "]失败", kestle::LogLevel::Warning)) << f;
     EXPECT_EQ(mgrSdk::COP_INFO.value("i_preload_res", ""), "1");
+    // The ad manager rebuilt its tables from the new values.
+    EXPECT_FLOAT_EQ(mgrAdv::advCnf[AdvType::interstitial].deltaTime, 2.5f);
     EXPECT_EQ(msgs.count("SDK_COP_CHANGED"), 1u);
 }
 
@@ -78,6 +80,7 @@ TEST_F(ChannelTest, RemoteConfigurationThatDoesNotParseChangesNothingButStillAnn
     }
     EXPECT_EQ(db::cop_db::b_show_result_ui, 0);
     EXPECT_EQ(mgrSdk::COP_INFO.value("b_show_result_ui", ""), "0"); // the previous document stays
+    EXPECT_EQ(log().count("---> hotfixAdvPointCnf"), 3u);             // ad tables rebuilt each time
     EXPECT_EQ(msgs.count("SDK_COP_CHANGED"), 3u);
 }
 
