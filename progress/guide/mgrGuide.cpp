@@ -6,6 +6,8 @@
 #include "progress/ProgressStatistics.h"
 #include "progress/ProgressSupport.h"
 
+#include "services/statistics/GameStatistics.h"
+
 #include "framework/config/cop_db.h"
 #include "framework/config/db.h"
 #include "framework/event/QKEventDispatcher.h"
@@ -83,12 +85,15 @@ void mgrGuide::start() {
     });
     ViewServiceHooks::isGuideAllFinished = [] { return isAllGuideFinished(); };
     ViewServiceHooks::isGuideRunning = [] { return isGuiding(); };
+    // Every statistics event carries whether a guide runs.
+    GameStatistics::setGuideProbe([] { return isGuiding(); });
 }
 
 void mgrGuide::onDestroy() {
     QKEventDispatcher::RemoveEvent(this);
     ViewServiceHooks::isGuideAllFinished = nullptr;
     ViewServiceHooks::isGuideRunning = nullptr;
+    GameStatistics::setGuideProbe(nullptr);
 }
 
 void mgrGuide::loadRecord() {

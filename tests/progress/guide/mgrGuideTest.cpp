@@ -6,6 +6,8 @@
 #include "progress/ProgressPanels.h"
 #include "progress/ProgressStatistics.h"
 
+#include "services/statistics/GameStatistics.h"
+
 #include "framework/config/cop_db.h"
 #include "framework/view/ViewServiceHooks.h"
 #include "platform/kestle/GameObject.h"
@@ -86,6 +88,7 @@ protected:
         wexa::Package::removePackage("guidetest");
         mgrGuide::reset();
         ViewServiceHooks::reset();
+        GameStatistics::reset();
         ProgressFixture::TearDown();
     }
     // The manager as start-up adds it to Main's object.
@@ -126,6 +129,9 @@ TEST_F(GuideTest, StartIsRefusedForFinishedAndWhileAnotherRunsUnlessForced) {
     EXPECT_EQ(mgrGuide::curExecutingGuideId, "10");
     EXPECT_TRUE(ViewServiceHooks::guideRunning());
     EXPECT_TRUE(ViewServiceHooks::guideAllFinished());
+    EXPECT_TRUE(GameStatistics::isGuiding());
+    mgrGuide::endGuide();
+    EXPECT_FALSE(GameStatistics::isGuiding());
 }
 
 TEST_F(GuideTest, DefaultUnlockFinishesEverythingQuietly) {
