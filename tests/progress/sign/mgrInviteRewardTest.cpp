@@ -2,6 +2,8 @@
 // grant itself, or after a restart), the channel's reported count, and bad saves.
 #include "progress/sign/mgrInviteReward.h"
 
+#include "services/channel/mgrSdk.h"
+
 #include "framework/event/BASE_MSG.h"
 #include "platform/kestle/GameObject.h"
 
@@ -132,4 +134,13 @@ TEST_F(InviteTest, UnreadableSaveIsLoggedKeptAsideAndStartsFresh) {
     EXPECT_EQ(mgrInviteReward::getInvitedSucCount(), 3);
     ASSERT_TRUE(mgrInviteReward::currSaveInfo.rewardDict.has_value());
     EXPECT_EQ(saved(mgrInviteReward::SAVE_KEY), R"({"tmpRecordId":0,"invitedSucCount":3})");
+}
+
+TEST_F(InviteTest, TheChannelServicesAnswerReachesTheCount) {
+    startManager();
+    SdkStruct::R_QueryShareResult reply{.code = 0, .result = 3, .msg = "ok"};
+    mgrSdk::onQueryShareResultResult(reply);
+    mgrSdk::onQueryShareResultResult(reply);
+    QKEventDispatcher::Update();
+    EXPECT_EQ(mgrInviteReward::getInvitedSucCount(), 3);
 }
