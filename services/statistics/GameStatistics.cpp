@@ -61,8 +61,9 @@ void GameStatistics::init() {
 }
 
 bool GameStatistics::isGuiding() {
+    // Without a probe of its own, the guide's answer to the panels is used.
     auto& p = guideProbe();
-    return p && p();
+    return p ? p() : ViewServiceHooks::guideRunning();
 }
 
 void GameStatistics::setGuideProbe(std::function<bool()> probe) { guideProbe() = std::move(probe); }

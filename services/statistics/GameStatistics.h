@@ -12,8 +12,8 @@
 //
 // init() also plugs the progress layer's statistics calls (ProgressStatistics) and the
 // panels' view-time statistics (ViewServiceHooks) into here.
-// The tutorial flag comes from the guide engine through setGuideProbe (false until one is
-// installed).
+// The tutorial flag comes from the probe given to setGuideProbe, else from the guide's
+// slot for the panels (ViewServiceHooks::isGuideRunning); false while neither is set.
 #pragma once
 #include <functional>
 #include <map>

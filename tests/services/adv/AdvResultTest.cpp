@@ -265,3 +265,59 @@ TEST_F(AdvResult, PanelsReachTheAdManagerAndStatisticsThroughTheirSlots) {
               AdvUserData({"ad_embed", "p", true, 0}).toJsonText());
     EXPECT_EQ(tallies()[0][0], "levelStart");
 }
+
+namespace {
+
+// A stand-in for the game-drawn banner panel (its class lives in the UI layer).
+class TestBanner : public PanelBase {
+public:
+    std::string PANEL_NAME() override { return "PanelLocalBanner"; }
+    void fillEmpty() { ++emptied; }
+    AdvUserData userData;
+    int emptied = 0;
+};
+
+} // namespace
+
+TEST_F(AdvResult, BannerPointsShowHideAndFeedTheBannerPanel) {
+    auto banner = std::make_shared<TestBanner>();
+    int opened = 0;
+    AdvNativePanels::Ops ops;
+    ops.openBanner = [&] { ++opened; };
+    AdvNativePanels::set(ops);
+
+    ASSERT_TRUE(mgrAdv::dispatchAdv("ad_banner", std::nullopt, true)); // none open: one is opened
+    EXPECT_EQ(opened, 1);
+
+    ops.findBanner = [&]() -> AdvNativePanels::PanelPtr { return banner; };
+    ops.fillEmpty = [](const AdvNativePanels::PanelPtr& p) { std::static_pointer_cast<TestBanner>(p)->fillEmpty(); };
+    ops.bannerUserData = [](PanelBase& p) { return std::any(static_cast<TestBanner&>(p).userData); };
+    AdvNativePanels::set(ops);
+    banner->setVisible(false);
+    ASSERT_TRUE(mgrAdv::dispatchAdv("ad_banner", std::nullopt, true)); // the open one is shown again
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(banner->visible());
+
+    // Content for the banner waits until the panel has loaded.
+    BusLog bus({"NATIVE_ADV_LOADED", "ADV_CLOSE_NATIVE"});
+    phoneReply("/c/openNativeAdvResult",
+               Json{{"code", 1}, {"userData", AdvUserData::onlyName("ad_banner").toJsonText()}, {"nativeData", nullptr}});
+    step();
+    EXPECT_EQ(bus.count("NATIVE_ADV_LOADED"), 0u);
+
+    mgrAdv::closeAdv("ad_banner");
+    EXPECT_FALSE(banner->visible());
+    EXPECT_EQ(banner->emptied, 0); // emptied once loaded
+    EXPECT_EQ(bus.count("ADV_CLOSE_NATIVE"), 1u);
+
+    banner->userData = AdvUserData{"ad_banner", "b"};
+    auto d = std::any_cast<AdvUserData>(ViewServiceHooks::callLocalBannerUserData(*banner));
+    EXPECT_EQ(d.param, "b");
+
+    // Offer statistics: only points with a tag.
+    mgrAdv::statisVideoShow("ad_video");
+    mgrAdv::statisVideoShow("ad_banner");
+    mgrAdv::statisVideoShow("ad_gone");
+    ASSERT_EQ(tallies().size(), 1u);
+    EXPECT_EQ(tallies()[0].dump(), R"(["videoPointEvent","video_tag","1","0"])");
+}

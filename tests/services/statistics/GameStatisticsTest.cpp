@@ -4,6 +4,7 @@
 #include "tests/services/adv/AdvFixture.h"
 
 #include "framework/record/FileRecord.h"
+#include "framework/view/ViewServiceHooks.h"
 #include "progress/ProgressStatistics.h"
 
 using namespace advtest;
@@ -34,6 +35,12 @@ TEST_F(GameStatisticsLists, EachOperationSendsItsList) {
              GS::setGuideProbe(nullptr);
          },
          R"(["levelStart","7","0","1"])"},
+        {[] {
+             ViewServiceHooks::isGuideRunning = [] { return true; }; // the guide's own slot
+             GS::statisVideoPointEvent("t", "2");
+             ViewServiceHooks::isGuideRunning = nullptr;
+         },
+         R"(["videoPointEvent","t","2","1"])"},
     };
     for (const auto& c : cases) c.call();
     auto got = tallies();
