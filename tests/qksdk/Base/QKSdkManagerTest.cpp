@@ -343,6 +343,55 @@ TEST_F(ManagerTest, SecondInitDoesNotLoadModulesTwice) {
     EXPECT_EQ(repliesTo("/c/channelInfoResult").size(), 1u);
 }
 
+TEST_F(ManagerTest, HandshakeAsksForTheLaunchRewardWhenTheChannelHasOne) {
+    configure("QKModuleCDK");
+    start();
+    QKSDK::Base::QKChannelInfo::getTypeInfo(QKSDK::Base::QKChannelInfo::Type::channel)->isSupportLaunchReward = true;
+    std::vector<Json> asked;
+    auto listener = QKSDK::Event::QKEvent::makeCallBack([&](QKSDK::Event::QKEvent& e) { asked.push_back(e.param()); });
+    QKSDK::Event::QKSDKEventDispatcher::getInstance().addEventListener("/sdk/checkLaunchReward", 1, listener);
+    handshake();
+    EXPECT_EQ(asked, std::vector<Json>{Json::object()});
+    EXPECT_EQ(repliesTo("/c/channelInfoResult")[0]["isSupportLaunchReward"], true);
+}
+
+TEST_F(ManagerTest, ExitGameQuitsOnlyWhenNobodyTakesIt) {
+    configure("QKModuleCDK");
+    start();
+    auto listener = QKSDK::Event::QKEvent::makeCallBack([](QKSDK::Event::QKEvent&) {});
+    QKSDK::Event::QKSDKEventDispatcher::getInstance().addEventListener("/c/exitGame", 1, listener);
+    QKSdkManager::ExitGame();
+    EXPECT_FALSE(kestle::Application::quitRequested());
+    QKSDK::Event::QKSDKEventDispatcher::getInstance().removeEvent("/c/exitGame");
+    QKSdkManager::ExitGame();
+    EXPECT_TRUE(kestle::Application::quitRequested());
+}
+
+// A channel module that names an ad module class.
+struct AdChannelModule : QKSDK::Base::QKSdkModule {
+    std::string adType;
+    void OnInitModule() override {}
+    std::string getAdvMainType() override { return adType; }
+};
+
+TEST_F(ManagerTest, AdModuleTypesOfTheLoadedChannelModules) {
+    auto make = [](std::string type) {
+        return [type] {
+            auto m = std::make_shared<AdChannelModule>();
+            m->adType = type;
+            return m;
+        };
+    };
+    QKSDK::Base::QKModuleRegistry::registerModule("QKModuleA", make("QKAdvA"));
+    QKSDK::Base::QKModuleRegistry::registerModule("QKModuleB", make("NotAnAdModule"));
+    QKSDK::Base::QKModuleRegistry::registerModule("QKModuleC", make("QKAdvC"));
+    QKSDK::Base::Ad::QKAdvBase::registerAdvType("QKAdvA");
+    QKSDK::Base::Ad::QKAdvBase::registerAdvType("QKAdvC");
+    configure("QKModuleC,QKModuleB,QKModuleA");
+    start();
+    EXPECT_EQ(QKSdkManager::getAllAdvBaseTypes(), (std::vector<std::string>{"QKAdvC", "QKAdvA"}));
+}
+
 // ---- module loading ------------------------------------------------------------------
 
 struct OrderCase {

@@ -11,6 +11,7 @@
 #include "qksdk/Base/QKConfig.h"
 #include "qksdk/Base/QKCop.h"
 #include "qksdk/Base/QKSdkHooks.h"
+#include "qksdk/Base/QKSdkManager.h"
 #include "qksdk/Base/QKServiceHosts.h"
 #include "qksdk/Event/QKSDKEventDispatcher.h"
 #include "qksdk/Reflecter/QKSdkHosts.h"
@@ -90,6 +91,7 @@ protected:
         Base::QKConfig::ResetInstanceForTests();
         Tools::QKStorageManager::ResetInstanceForTests();
         Base::QKSdkHooks::reset();
+        Base::QKSdkManager::resetForTests();
         Reflecter::QKSdkHosts::reset();
         Base::QKServiceHosts::reset();
         Base::QKCop::retryDelaySeconds = 30.0f;
