@@ -21,6 +21,7 @@
 
 #include <any>
 #include <functional>
+#include <map>
 #include <string>
 
 class ExportViewTool {
@@ -58,8 +59,10 @@ public:
     // "clickSound" (a text), "visible" (a boolean). Anything else does nothing.
     static void SetPropertyValue(const std::string& name, wexa::Node* obj, const std::any& value);
 
+    // Hand-written and generated binders do all the work; these three do nothing.
     static void playDefaultClickSound() {}
     static void bindViewToObject(void*, wexa::Component*) {}
+    static void loadExportNode(void*, wexa::Node*, const std::map<std::string, std::string>&) {}
 
     static void reset();
 };
