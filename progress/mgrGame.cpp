@@ -84,6 +84,7 @@ void mgrGame::resetStatics() {
     shootScaleLevelModeDict.clear();
     shootSpeedLevelModeDict.clear();
     iVerrinPower = 0;
+    lastPlayEatedSoundTime2 = lastPlayEatedSoundTime = lastPlayDropSoundTime = lastPlayGetMoneySoundTime = 0;
 }
 
 namespace {
