@@ -441,7 +441,8 @@ TEST_F(ManagerTest, NonChannelModuleIsRefused) {
 }
 
 TEST_F(ManagerTest, ModuleThatNeverFinishesIsDroppedAfterTheTimeOut) {
-    QKSDK::Base::QKModuleRegistry::registerModule("QKModuleStuck", [] { return std::make_shared<StuckModule>(); });
+    std::shared_ptr<StuckModule> stuck;
+    QKSDK::Base::QKModuleRegistry::registerModule("QKModuleStuck", [&] { return stuck = std::make_shared<StuckModule>(); });
     QKSdkManager::moduleLoadTimeoutSeconds = 2.0f;
     configure("QKModuleStuck,QKModuleCDK");
     LogCapture cap;
@@ -454,6 +455,13 @@ TEST_F(ManagerTest, ModuleThatNeverFinishesIsDroppedAfterTheTimeOut) {
     EXPECT_TRUE(started);
     EXPECT_EQ(startResults, 1);
     EXPECT_TRUE(cap.contains("Module QKModuleStuck was not configured within 2 s", LogLevel::Error));
+    EXPECT_EQ(loadedModules(), (std::vector<std::string>{"QKModuleCDK", "QKModuleDefault"}));
+
+    // Configured too late: logged, not loaded again, and the start is not reported twice.
+    stuck->configSuccess(true);
+    EXPECT_TRUE(cap.contains("module configured after its time-out, not used: QKSDK::Modules::QKModuleStuck::QKModuleStuck",
+                             LogLevel::Warning));
+    EXPECT_EQ(startResults, 1);
     EXPECT_EQ(loadedModules(), (std::vector<std::string>{"QKModuleCDK", "QKModuleDefault"}));
 }
 
