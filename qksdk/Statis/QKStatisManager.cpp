@@ -311,7 +311,7 @@ void QKStatisManager::tryUploadToServer() {
         body += batch[i];
     }
     body += ']';
-    QKLog::logInfo(TAG, "postString:" + maskIds(body));
+    if (QKLog::isDebug()) QKLog::logInfo(TAG, "postString:" + maskIds(body)); // masking costs even when not logged
 
     QKHttp::Headers headers = {{"gameId", statisAppid}, {"platform", "1"}};
     const uint64_t id = nextBatchId_++;
