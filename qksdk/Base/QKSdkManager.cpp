@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <sstream>
 
 namespace QKSDK::Base {
 
@@ -261,8 +262,9 @@ void QKSdkManager::loadNextModule(std::vector<std::string> pending) {
             auto m = self.lock();
             if (!m || m->loadToken_ != token) return;
             ++m->loadToken_;
-            QKLog::logError(TAG, "Module " + name + " was not configured within " +
-                                     std::to_string(static_cast<int>(moduleLoadTimeoutSeconds)) +
+            std::ostringstream limit;
+            limit << moduleLoadTimeoutSeconds;
+            QKLog::logError(TAG, "Module " + name + " was not configured within " + limit.str() +
                                      " s; the SDK starts without it");
             auto stuck = weakModule.lock();
             auto& cache = m->moduleObjectCache;
