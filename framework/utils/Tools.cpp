@@ -1,6 +1,7 @@
 // Tools: wall clock, random numbers, parsing, formatting, identifiers, files, geometry.
 // The gzip and Base64 forms live in ToolsCodec.cpp.
 #include "framework/utils/Tools.h"
+#include "qksdk/Tools/QKTools.h"
 
 #include <openssl/rand.h>
 
@@ -306,11 +307,8 @@ std::string Tools::ReadAllText(const std::string& fileName) {
 }
 
 void Tools::WriteAllText(const std::string& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("WriteAllText: cannot open " + file);
-    out << text;
-    out.flush();
-    if (!out) throw std::runtime_error("WriteAllText: cannot write " + file);
+    // One file writer for the game and the SDK: it replaces the file whole or not at all.
+    QKSDK::Tools::QKTools::WriteAllText(file, text);
 }
 
 // ---- geometry -----------------------------------------------------------------------

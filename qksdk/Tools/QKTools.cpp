@@ -11,6 +11,8 @@
 
 #include <openssl/rand.h>
 #include <sys/utsname.h>
+#include <unistd.h>
+#include <atomic>
 
 #include <charconv>
 #include <cstdio>
@@ -335,14 +337,33 @@ std::optional<std::string> QKTools::ReadAllText(const std::string& path) {
 }
 
 namespace {
+// Writes beside the target and renames over it, so a crash or a full disk in the middle
+// of a write leaves the previous file whole instead of a truncated one. The temporary
+// name is unique per call: two threads saving the same file never share one.
 void writeBytes(const std::string& path, const char* data, size_t size) {
+    static std::atomic<unsigned> serial{0};
     fs::path p(path);
     if (p.has_parent_path()) fs::create_directories(p.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot write " + path);
-    out.write(data, static_cast<std::streamsize>(size));
-    out.close();
-    if (!out) throw std::runtime_error("write failed: " + path);
+    fs::path tmp = p;
+    tmp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(serial.fetch_add(1));
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) throw std::runtime_error("cannot write " + path);
+        out.write(data, static_cast<std::streamsize>(size));
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            throw std::runtime_error("write failed: " + path);
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, p, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(tmp, ignored);
+        throw std::runtime_error("write failed: " + path + ": " + ec.message());
+    }
 }
 } // namespace
 

@@ -95,6 +95,26 @@ TEST_F(QKToolsFilesTest, PathsReadWriteAndDelete) {
     EXPECT_NO_THROW(QKTools::DeleteDirectory(QKTools::getCacheGamePath()));
 }
 
+TEST_F(QKToolsFilesTest, WritesReplaceTheFileWholeAndLeaveNoTemporaryBehind) {
+    std::string path = QKTools::getCacheGamePath("save/record");
+    QKTools::WriteAllText(path, "old record");
+    QKTools::WriteAllText(path, "new record");
+    EXPECT_EQ(QKTools::ReadAllText(path), "new record");
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(fs::path(path).parent_path())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"record"});
+
+    // A write that cannot land (the name is taken by a folder) fails loudly, leaves what
+    // was there, and cleans up its temporary file.
+    std::string blocked = QKTools::getCacheGamePath("save/blocked");
+    fs::create_directories(fs::path(blocked) / "inner");
+    EXPECT_THROW(QKTools::WriteAllText(blocked, "x"), std::runtime_error);
+    EXPECT_TRUE(fs::is_directory(fs::path(blocked) / "inner"));
+    size_t entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(fs::path(path).parent_path())) ++entries;
+    EXPECT_EQ(entries, 2u); // "record" and "blocked"
+}
+
 TEST_F(QKToolsFilesTest, NamesThatLeaveTheirFolderAreRefused) {
     for (const char* ok : {"record_zeph903", "a/b/c", "./x", "x..y", "..x"}) EXPECT_TRUE(QKTools::IsSafeFileName(ok)) << ok;
     for (const char* bad : {"", "..", "../x", "a/../../x", "a/..", "/etc/passwd", "\\x", "a\\..\\x", "C:x"})

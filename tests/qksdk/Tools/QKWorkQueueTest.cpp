@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -89,30 +90,54 @@ TEST_F(QKWorkQueueThreaded, ThrowingHandlerEndsTheDrainAndTheNextEnqueueResumes)
 }
 
 TEST_F(QKWorkQueueThreaded, AsyncQueueRunsAtMostMaxAtOnceInOrderOfAddition) {
+    // Each handler holds its slot until its partner has started beside it (or a generous
+    // time-out passes), so the overlap does not depend on how fast the pool starts
+    // threads. Two handlers that run side by side may record their starts in either
+    // order; what the queue promises is that a later pair never starts before an
+    // earlier one has.
     std::mutex mu;
+    std::condition_variable cv;
     std::vector<int> starts;
     int running = 0, maxRunning = 0;
     std::atomic<int> finished{0};
     {
         QKAsyncQueue q(2);
+        for (int i = 0; i < 4; ++i)
+            q.addAsyncTask([&, i] {
+                std::unique_lock lk(mu);
+                starts.push_back(i);
+                const size_t partnerStarted = (starts.size() + 1) / 2 * 2; // starts come in pairs
+                maxRunning = std::max(maxRunning, ++running);
+                cv.notify_all();
+                cv.wait_for(lk, std::chrono::seconds(5), [&] { return starts.size() >= partnerStarted; });
+                --running;
+                lk.unlock();
+                ++finished;
+            });
+        ASSERT_TRUE(pumpUntil(engine, [&] { return finished == 4; }, 30.0));
+    }
+    EXPECT_EQ(maxRunning, 2);
+    ASSERT_EQ(starts.size(), 4u);
+    EXPECT_EQ((std::set<int>{starts[0], starts[1]}), (std::set<int>{0, 1}));
+    EXPECT_EQ((std::set<int>{starts[2], starts[3]}), (std::set<int>{2, 3}));
+}
+
+TEST_F(QKWorkQueueThreaded, AsyncQueueOfOneStartsItsHandlersInOrderOfAddition) {
+    std::mutex mu;
+    std::vector<int> starts;
+    std::atomic<int> finished{0};
+    {
+        QKAsyncQueue q(1);
         for (int i = 0; i < 5; ++i)
             q.addAsyncTask([&, i] {
                 {
                     std::lock_guard lk(mu);
                     starts.push_back(i);
-                    maxRunning = std::max(maxRunning, ++running);
-                }
-                // Hold the slot a moment so the next handlers overlap with this one.
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                {
-                    std::lock_guard lk(mu);
-                    --running;
                 }
                 ++finished;
             });
-        ASSERT_TRUE(pumpUntil(engine, [&] { return finished == 5; }));
+        ASSERT_TRUE(pumpUntil(engine, [&] { return finished == 5; }, 30.0));
     }
-    EXPECT_EQ(maxRunning, 2);
     EXPECT_EQ(starts, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
