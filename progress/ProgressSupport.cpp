@@ -4,11 +4,26 @@
 #include "framework/mgrSound.h"
 #include "framework/record/FileRecord.h"
 #include "framework/utils/Tools.h"
+#include "platform/kestle/Log.h"
 
 namespace progress::support {
 
 std::optional<std::string> readSave(const std::string& key) { return FileRecord::getData(key); }
 void writeSave(const std::string& key, const std::string& value) { FileRecord::setData(key, value); }
+
+bool loadSave(const std::string& key, const std::string& errorPrefix,
+              const std::function<void(const std::string& text)>& parse) {
+    std::string text = readSave(key).value_or("");
+    if (text.empty()) return false;
+    try {
+        parse(text);
+        return true;
+    } catch (const std::exception& e) {
+        kestle::Log::error(errorPrefix + e.what());
+        writeSave(key + "_unreadable", text);
+        return false;
+    }
+}
 
 int64_t nowSecond() { return Tools::nowSecond(); }
 bool isOneDay(int64_t a, int64_t b) { return Tools::isOneDay(a, b); }

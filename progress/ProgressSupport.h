@@ -3,6 +3,7 @@
 #pragma once
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,11 @@ namespace progress::support {
 // The saved text of `key`, or nothing when the key was never set.
 std::optional<std::string> readSave(const std::string& key);
 void writeSave(const std::string& key, const std::string& value);
+// Reads the saved text of `key` and hands it to `parse`. When `parse` throws, logs
+// `errorPrefix` + the reason and keeps the text under key + "_unreadable" (the caller's
+// fresh record will be saved over the key). False when nothing was read.
+bool loadSave(const std::string& key, const std::string& errorPrefix,
+              const std::function<void(const std::string& text)>& parse);
 
 // Local wall-clock seconds since 0001-01-01 00:00 (the saved time scale).
 int64_t nowSecond();

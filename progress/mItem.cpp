@@ -57,34 +57,28 @@ void mItem::onDestroy() {
 
 void mItem::loadRecord() {
     m_data.clear();
-    std::string text = sup::readSave(SAVE_KEY).value_or("");
-    if (!text.empty()) {
-        try {
-            ojson o = ojson::parse(text);
-            if (!o.is_object()) throw std::runtime_error("the bag is not a JSON object");
-            for (auto it = o.begin(); it != o.end(); ++it) {
-                const ojson& v = it.value();
-                RecoreItemInfo info;
-                if (!v.is_object()) throw std::runtime_error("item " + it.key() + " is not an object");
-                if (auto a = v.find("amount"); a != v.end() && !a->is_null()) {
-                    if (!a->is_number_integer() || a->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-                        a->get<int64_t>() > kMaxAmount)
-                        throw std::runtime_error("item " + it.key() + " has no readable amount");
-                    info.amount = a->get<int32_t>();
-                }
-                if (auto r = v.find("bRepeated"); r != v.end() && !r->is_null()) {
-                    if (!r->is_boolean()) throw std::runtime_error("item " + it.key() + " has no readable bRepeated");
-                    info.bRepeated = r->get<bool>();
-                }
-                m_data.set(it.key(), info);
+    bool read = sup::loadSave(SAVE_KEY, "mItem.loadRecord error:", [this](const std::string& text) {
+        ojson o = ojson::parse(text);
+        if (!o.is_object()) throw std::runtime_error("the bag is not a JSON object");
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const ojson& v = it.value();
+            RecoreItemInfo info;
+            if (!v.is_object()) throw std::runtime_error("item " + it.key() + " is not an object");
+            if (auto a = v.find("amount"); a != v.end() && !a->is_null()) {
+                if (!a->is_number_integer() || a->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+                    a->get<int64_t>() > kMaxAmount)
+                    throw std::runtime_error("item " + it.key() + " has no readable amount");
+                info.amount = a->get<int32_t>();
             }
-        } catch (const std::exception& e) {
-            kestle::Log::error(std::string("mItem.loadRecord error:") + e.what());
-            // The fresh bag below will be saved over the value; keep the value aside.
-            sup::writeSave(std::string(SAVE_KEY) + "_unreadable", text);
-            m_data.clear();
+            if (auto r = v.find("bRepeated"); r != v.end() && !r->is_null()) {
+                if (!r->is_boolean()) throw std::runtime_error("item " + it.key() + " has no readable bRepeated");
+                info.bRepeated = r->get<bool>();
+            }
+            m_data.set(it.key(), info);
         }
-    }
+    });
+    // The fresh bag below is saved over an unreadable value (kept aside by loadSave).
+    if (!read) m_data.clear();
     bool added = false;
     for (const auto& row : tbl::itemRows()) {
         if (m_data.contains(row->id)) continue;

@@ -98,21 +98,15 @@ void mgrGuide::onDestroy() {
 
 void mgrGuide::loadRecord() {
     finishedGuideIds.clear();
-    std::string text = sup::readSave(SAVE_KEY).value_or("");
-    if (text.empty()) return;
-    try {
+    bool read = sup::loadSave(SAVE_KEY, "mgrGuide.loadRecord error", [](const std::string& text) {
         ojson o = ojson::parse(text);
         if (!o.is_object()) throw std::runtime_error("the finished guides are not a JSON object");
         for (auto it = o.begin(); it != o.end(); ++it) {
             if (!it->is_string()) throw std::runtime_error("guide " + it.key() + " is not mapped to a text");
             finishedGuideIds.set(it.key(), it->get<std::string>());
         }
-    } catch (const std::exception& e) {
-        kestle::Log::error(std::string("mgrGuide.loadRecord error") + e.what());
-        // The next save would overwrite the value: keep the unreadable text aside.
-        sup::writeSave(std::string(SAVE_KEY) + "_unreadable", text);
-        finishedGuideIds.clear();
-    }
+    });
+    if (!read) finishedGuideIds.clear();
 }
 
 void mgrGuide::saveRecord() {

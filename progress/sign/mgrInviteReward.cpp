@@ -63,17 +63,9 @@ void mgrInviteReward::start() {
 
 void mgrInviteReward::loadRecord() {
     currSaveInfo = SaveInfo{};
-    std::string text = sup::readSave(SAVE_KEY).value_or("");
-    if (!text.empty()) {
-        try {
-            currSaveInfo = fromJsonText(text);
-        } catch (const std::exception& e) {
-            kestle::Log::error(std::string("mgrInviteReward.loadRecord error") + e.what());
-            // The fresh record will be saved over the value: keep the unreadable text aside.
-            sup::writeSave(std::string(SAVE_KEY) + "_unreadable", text);
-            currSaveInfo = SaveInfo{};
-        }
-    }
+    if (!sup::loadSave(SAVE_KEY, "mgrInviteReward.loadRecord error",
+                       [](const std::string& text) { currSaveInfo = fromJsonText(text); }))
+        currSaveInfo = SaveInfo{};
     if (!currSaveInfo.rewardDict) currSaveInfo.rewardDict.emplace();
 }
 

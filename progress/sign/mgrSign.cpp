@@ -67,17 +67,9 @@ mgrSign::SaveInfo mgrSign::fromJsonText(const std::string& text) {
 
 void mgrSign::loadRecord() {
     currSaveInfo = SaveInfo{};
-    std::string text = sup::readSave(SAVE_KEY).value_or("");
-    if (!text.empty()) {
-        try {
-            currSaveInfo = fromJsonText(text);
-        } catch (const std::exception& e) {
-            kestle::Log::error(std::string("mgrSign.loadRecord error") + e.what());
-            // The fresh record will be saved over the value: keep the unreadable text aside.
-            sup::writeSave(std::string(SAVE_KEY) + "_unreadable", text);
-            currSaveInfo = SaveInfo{};
-        }
-    }
+    if (!sup::loadSave(SAVE_KEY, "mgrSign.loadRecord error",
+                       [](const std::string& text) { currSaveInfo = fromJsonText(text); }))
+        currSaveInfo = SaveInfo{};
     SaveInfo& s = currSaveInfo;
 
     if (s.signRecord) {
