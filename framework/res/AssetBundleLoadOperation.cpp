@@ -5,6 +5,16 @@
 
 #include "platform/kestle/Time.h"
 
+namespace {
+// Logs a load error the first time an operation reports it; true when there is one.
+bool failed(const std::string& error, bool& logged) {
+    if (error.empty()) return false;
+    if (!logged) AssetBundleManager::Log(LogType::Error, error);
+    logged = true;
+    return true;
+}
+} // namespace
+
 bool AssetBundleDownloadOperation::Update() {
     if (!done_ && downloadIsDone()) {
         FinishDownload();
@@ -87,14 +97,7 @@ bool AssetBundleLoadAssetOperationFull::Update() {
 }
 
 bool AssetBundleLoadAssetOperationFull::IsDone() {
-    if (!request_) {
-        if (!downloadingError_.empty()) {
-            if (!errorLogged_) AssetBundleManager::Log(LogType::Error, downloadingError_);
-            errorLogged_ = true;
-            return true;
-        }
-        return false;
-    }
+    if (!request_) return failed(downloadingError_, errorLogged_);
     return request_->isDone;
 }
 
@@ -160,14 +163,7 @@ bool AssetBundleLoadLevelOperation::Update() {
 }
 
 bool AssetBundleLoadLevelOperation::IsDone() {
-    if (!request_) {
-        if (!downloadingError_.empty()) {
-            if (!errorLogged_) AssetBundleManager::Log(LogType::Error, downloadingError_);
-            errorLogged_ = true;
-            return true;
-        }
-        return false;
-    }
+    if (!request_) return failed(downloadingError_, errorLogged_);
     if (allowActivation_) return request_->isDone;
     return request_->progress >= 0.9f;
 }
@@ -194,10 +190,5 @@ bool AssetBundleLoadAssetOperationSubAssetsFull::Update() {
 
 bool AssetBundleLoadAssetOperationSubAssetsFull::IsDone() {
     if (list_) return true;
-    if (!downloadingError_.empty()) {
-        if (!errorLogged_) AssetBundleManager::Log(LogType::Error, downloadingError_);
-        errorLogged_ = true;
-        return true;
-    }
-    return false;
+    return failed(downloadingError_, errorLogged_);
 }

@@ -200,15 +200,23 @@ void QKHttp::GetRequest(const std::string& baseUrl, const Params& dic, ResultCal
 
 // ---- raw-body POST --------------------------------------------------------------------
 
-void QKHttp::sendRaw(const std::string& url, const Headers* header, const Bytes& data, const std::string& prefix,
-                     StringCallback succ, StringCallback fail) {
+// A POST to `url`, or none (logged) when the address is not an absolute http(s) URL.
+std::optional<kestle::HttpRequest> QKHttp::postRequest(const std::string& url) {
     if (!isAbsoluteUrl(url)) {
         QKLog::logError(TAG, "转 uri 失败");
-        return;
+        return std::nullopt;
     }
     kestle::HttpRequest r;
     r.method = "POST";
     r.url = url;
+    return r;
+}
+
+void QKHttp::sendRaw(const std::string& url, const Headers* header, const Bytes& data, const std::string& prefix,
+                     StringCallback succ, StringCallback fail) {
+    auto post = postRequest(url);
+    if (!post) return;
+    kestle::HttpRequest& r = *post;
     r.body.assign(data.begin(), data.end());
     if (header)
         for (const auto& [k, v] : *header)
@@ -250,13 +258,9 @@ void QKHttp::PostDataEncryption(const std::string& url, Headers* header, const P
 }
 
 void QKHttp::PostJsonRequest(const std::string& url, const std::string& json, ResultCallback callback) {
-    if (!isAbsoluteUrl(url)) {
-        QKLog::logError(TAG, "转 uri 失败");
-        return;
-    }
-    kestle::HttpRequest r;
-    r.method = "POST";
-    r.url = url;
+    auto post = postRequest(url);
+    if (!post) return;
+    kestle::HttpRequest& r = *post;
     r.body = json;
     r.headers = {{"Content-Type", kJsonType}};
     send(std::move(r), singleDone("", std::move(callback)));
@@ -264,13 +268,9 @@ void QKHttp::PostJsonRequest(const std::string& url, const std::string& json, Re
 
 void QKHttp::PostEncryption(const std::string& url, const std::string& content, ResultCallback callback,
                             const Headers& requestHeaders) {
-    if (!isAbsoluteUrl(url)) {
-        QKLog::logError(TAG, "转 uri 失败");
-        return;
-    }
-    kestle::HttpRequest r;
-    r.method = "POST";
-    r.url = url;
+    auto post = postRequest(url);
+    if (!post) return;
+    kestle::HttpRequest& r = *post;
     auto body = TallisorEncryption(Bytes(content.begin(), content.end())).value_or(Bytes{});
     r.body.assign(body.begin(), body.end());
     // The caller's headers come last and may override the two defaults.
@@ -287,13 +287,9 @@ void QKHttp::PostEncryption(const std::string& url, const std::string& content, 
 
 void QKHttp::sendForm(const std::string& url, const Headers* header, const Params& param, const std::string& prefix,
                       StringCallback succ, StringCallback fail) {
-    if (!isAbsoluteUrl(url)) {
-        QKLog::logError(TAG, "转 uri 失败");
-        return;
-    }
-    kestle::HttpRequest r;
-    r.method = "POST";
-    r.url = url;
+    auto post = postRequest(url);
+    if (!post) return;
+    kestle::HttpRequest& r = *post;
     r.body = formEncode(param);
     if (header)
         for (const auto& [k, v] : *header)
@@ -322,13 +318,9 @@ void QKHttp::PostRequest(const std::string& url, const std::string& formFields, 
 }
 
 void QKHttp::PostRequest(const std::string& url, const Params& formFields, ResultCallback callback) {
-    if (!isAbsoluteUrl(url)) {
-        QKLog::logError(TAG, "转 uri 失败");
-        return;
-    }
-    kestle::HttpRequest r;
-    r.method = "POST";
-    r.url = url;
+    auto post = postRequest(url);
+    if (!post) return;
+    kestle::HttpRequest& r = *post;
     r.body = formEncode(formFields);
     r.headers = {{"content-type", kFormType}};
     send(std::move(r), singleDone("_PostRequest2 Error:", std::move(callback)));

@@ -111,6 +111,7 @@ private:
     struct Outcome;
     using Done = std::function<void(const Outcome&)>;
     static void send(kestle::HttpRequest request, Done done);
+    static std::optional<kestle::HttpRequest> postRequest(const std::string& url);
     static void sendRaw(const std::string& url, const Headers* header, const Bytes& data, const std::string& prefix,
                         StringCallback succ, StringCallback fail);
     static void sendForm(const std::string& url, const Headers* header, const Params& param,
