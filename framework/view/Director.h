@@ -103,25 +103,13 @@ public:
     // Scene change behind the cover panel P, which gets the new scene-open number.
     template <class S, class P>
     static void runScene(std::any param = {}) {
-        kestle::Log::info("mgrScene startRun.");
-        if (s_opening) {
-            kestle::Log::error("mgr scene is busy");
-            return;
-        }
-        s_opening = true;
-        init();
+        if (!beginScene()) return;
         ++s_sceneOpenId;
         openPanel<P>(s_sceneOpenId, [param](bool) { startLoading(makeScene<S>(), param); });
     }
     template <class S>
     static void runScene(std::any param = {}) {
-        kestle::Log::info("mgrScene startRun.");
-        if (s_opening) {
-            kestle::Log::error("mgr scene is busy");
-            return;
-        }
-        s_opening = true;
-        init();
+        if (!beginScene()) return;
         startLoading(makeScene<S>(), std::move(param));
     }
     static bool isSceneOpening() { return s_opening; }
@@ -132,6 +120,17 @@ public:
     static void reset();
 
 private:
+    // Claims the scene change, or refuses it (logged) while another one opens.
+    static bool beginScene() {
+        kestle::Log::info("mgrScene startRun.");
+        if (s_opening) {
+            kestle::Log::error("mgr scene is busy");
+            return false;
+        }
+        s_opening = true;
+        init();
+        return true;
+    }
     using SceneMaker = std::function<std::shared_ptr<IDirectorScene>()>;
     template <class S>
     static SceneMaker makeScene() {

@@ -17,12 +17,22 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
 
 namespace restest {
+
+// The head of a PNG file of w x h pixels: enough for the picture readers' size check.
+inline std::string png(uint32_t w, uint32_t h) {
+    std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {w, h})
+        for (int i = 3; i >= 0; --i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    return s + std::string("\x08\x06\0\0\0", 5);
+}
+
 
 namespace fs = std::filesystem;
 
