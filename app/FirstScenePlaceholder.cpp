@@ -10,11 +10,11 @@ namespace app {
 class FirstScenePlaceholder : public kestle::Behaviour {
 public:
     int reportEvery = 300;
-    void start() override {
+    void onBegin() override {
         kestle::dontDestroyOnLoad(&gameObject());
         kestle::Log::info("first scene: \"" + name() + "\" started");
     }
-    void update() override {
+    void onFrame() override {
         if (reportEvery > 0 && kestle::Time::frameCount() % reportEvery == 0)
             kestle::Log::info("frame " + std::to_string(kestle::Time::frameCount()) + ", time " +
                               std::to_string(kestle::Time::time()));

@@ -11,7 +11,7 @@
 namespace {
 struct Mover : kestle::Behaviour {
     float speed = 1;
-    void update() override { transform().translate({speed * kestle::Time::deltaTime(), 0, 0}); }
+    void onFrame() override { transform().translate({speed * kestle::Time::deltaTime(), 0, 0}); }
 };
 KESTLE_COMPONENT(Mover) { c.field("speed", &Mover::speed); }
 

@@ -35,10 +35,10 @@ struct World {
         kestle::Clock::setFixedUnixSeconds(1773144000);
         db::_allDbs = CfgLoader::decode(config(300, 12)).tables;
         FileRecord::resetRecord(); // in memory only: the write tick is not started
-        bag.awake();
-        regen.awake();
-        bag.start();
-        regen.start();
+        bag.onCreated();
+        regen.onCreated();
+        bag.onBegin();
+        regen.onBegin();
     }
     ~World() {
         db::reset();

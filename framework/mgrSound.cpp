@@ -43,7 +43,7 @@ std::string mgrSound::soundAddress(const std::string& soundName) {
     return address.replace(address.find("{0}"), 3, soundName);
 }
 
-void mgrSound::awake() {
+void mgrSound::onCreated() {
     soundAudioSource = makeSource(gameObject());
     auto* music = makeSource(gameObject());
     music->gameObject().setName(NO_MUSIC_OBJECT_NAME);

@@ -35,7 +35,7 @@ public:
     static inline std::optional<std::string> lastMusicName;
     static inline std::map<std::string, float> soundPlayTime;
 
-    void awake() override;
+    void onCreated() override;
 
     static void playSoundById(const std::string& id);
     static void playSound(const std::string& soundName);

@@ -45,9 +45,9 @@ mAutoIncreaseItem::~mAutoIncreaseItem() {
     if (Inst == this) Inst = nullptr;
 }
 
-void mAutoIncreaseItem::awake() { Inst = this; }
-void mAutoIncreaseItem::start() { loadRecord(); }
-void mAutoIncreaseItem::onDestroy() {
+void mAutoIncreaseItem::onCreated() { Inst = this; }
+void mAutoIncreaseItem::onBegin() { loadRecord(); }
+void mAutoIncreaseItem::onRemoved() {
     if (Inst == this) Inst = nullptr;
 }
 

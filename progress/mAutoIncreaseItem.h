@@ -36,9 +36,9 @@ public:
     mAutoIncreaseItem& operator=(const mAutoIncreaseItem&) = delete;
 
     // Wakes as the one instance; starts by loading its record.
-    void awake() override;
-    void start() override;
-    void onDestroy() override;
+    void onCreated() override;
+    void onBegin() override;
+    void onRemoved() override;
 
     // Start-up: timers, new timers at now, the daily refill on a new calendar day.
     void loadRecord();

@@ -49,9 +49,9 @@ mItem::~mItem() {
     if (Inst == this) Inst = nullptr;
 }
 
-void mItem::awake() { Inst = this; }
-void mItem::start() { loadRecord(); }
-void mItem::onDestroy() {
+void mItem::onCreated() { Inst = this; }
+void mItem::onBegin() { loadRecord(); }
+void mItem::onRemoved() {
     if (Inst == this) Inst = nullptr;
 }
 

@@ -37,9 +37,9 @@ public:
     mItem& operator=(const mItem&) = delete;
 
     // Wakes as the one bag; starts by loading it.
-    void awake() override;
-    void start() override;
-    void onDestroy() override;
+    void onCreated() override;
+    void onBegin() override;
+    void onRemoved() override;
 
     // Loading: the saved bag, then every configured item that is missing at its
     // initial count (saved when anything was added).

@@ -123,7 +123,7 @@ void addSkinInfo(mgrGame::SaveInfo::Dict<SkinInfo>& dict, int skinId, bool unloc
 
 KESTLE_COMPONENT(mgrGame) {}
 
-void mgrGame::start() {
+void mgrGame::onBegin() {
     currSaveInfo = SaveInfo{};
     loadRecord();
     Timer::callLoop(1.0f, [] { refreshTimer(); }, Timer::Owner(static_cast<kestle::Object*>(this)));

@@ -60,7 +60,7 @@ public:
 
     // Starts from an all-zero record, loads it, and runs refreshTimer every second for
     // as long as this behaviour lives.
-    void start() override;
+    void onBegin() override;
 
     // --- state of the current run (values at launch in resetStatics) ---------------
     static SaveInfo currSaveInfo;

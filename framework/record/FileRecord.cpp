@@ -17,8 +17,8 @@ using ordered_json = nlohmann::ordered_json;
 // goes to the background, and when the engine shuts down (quit).
 class FileRecordSaver : public kestle::Behaviour {
 public:
-    void onApplicationPause(bool paused) override { FileRecord::onApplicationPause(paused); }
-    void onDestroy() override { FileRecord::onApplicationQuit(); }
+    void onAppPause(bool paused) override { FileRecord::onApplicationPause(paused); }
+    void onRemoved() override { FileRecord::onApplicationQuit(); }
 };
 
 struct State {

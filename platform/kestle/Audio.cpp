@@ -112,11 +112,11 @@ void AudioSource::send(AudioEvent::Kind k, const std::string& clipName, float vo
     AudioBackend::current().handle(e);
 }
 
-void AudioSource::awake() {
+void AudioSource::onCreated() {
     if (playOnAwake && clip) play();
 }
 
-void AudioSource::onDisable() {
+void AudioSource::onDisabled() {
     // A disabled source falls silent, as its object going inactive does.
     if (playing_ || paused_) stop();
 }

@@ -87,8 +87,8 @@ public:
     void setVolume(float v);
     void setMute(bool m);
 
-    void awake() override;
-    void onDisable() override;
+    void onCreated() override;
+    void onDisabled() override;
 
 private:
     void send(AudioEvent::Kind k, const std::string& clipName, float vol) const;

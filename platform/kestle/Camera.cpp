@@ -15,8 +15,8 @@ std::vector<Camera*>& enabledCameras() {
 float tanHalfFov(float fov) { return std::tan(fov * 3.14159265358979323846f / 360.0f); }
 } // namespace
 
-void Camera::onEnable() { enabledCameras().push_back(this); }
-void Camera::onDisable() {
+void Camera::onEnabled() { enabledCameras().push_back(this); }
+void Camera::onDisabled() {
     auto& v = enabledCameras();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }

@@ -34,8 +34,8 @@ public:
     // The inverse: a screen point and a distance along forward to a world point.
     glm::vec3 screenToWorldPoint(const glm::vec3& screen) const;
 
-    void onEnable() override;
-    void onDisable() override;
+    void onEnabled() override;
+    void onDisabled() override;
 };
 
 } // namespace kestle

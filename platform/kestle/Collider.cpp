@@ -18,17 +18,17 @@ template <class Fn> void eachBehaviour(GameObject& self, const char* what, Fn&& 
 
 void sendTrigger(GameObject& self, Collider& other, ContactEvent e) {
     switch (e) {
-    case ContactEvent::Enter: eachBehaviour(self, "onTriggerEnter", [&](Behaviour& b) { b.onTriggerEnter(other); }); break;
-    case ContactEvent::Stay: eachBehaviour(self, "onTriggerStay", [&](Behaviour& b) { b.onTriggerStay(other); }); break;
-    case ContactEvent::Exit: eachBehaviour(self, "onTriggerExit", [&](Behaviour& b) { b.onTriggerExit(other); }); break;
+    case ContactEvent::Enter: eachBehaviour(self, "onContactBegin", [&](Behaviour& b) { b.onContactBegin(other); }); break;
+    case ContactEvent::Stay: eachBehaviour(self, "onContactStay", [&](Behaviour& b) { b.onContactStay(other); }); break;
+    case ContactEvent::Exit: eachBehaviour(self, "onContactEnd", [&](Behaviour& b) { b.onContactEnd(other); }); break;
     }
 }
 
 void sendCollision(GameObject& self, Collision& c, ContactEvent e) {
     switch (e) {
-    case ContactEvent::Enter: eachBehaviour(self, "onCollisionEnter", [&](Behaviour& b) { b.onCollisionEnter(c); }); break;
-    case ContactEvent::Stay: eachBehaviour(self, "onCollisionStay", [&](Behaviour& b) { b.onCollisionStay(c); }); break;
-    case ContactEvent::Exit: eachBehaviour(self, "onCollisionExit", [&](Behaviour& b) { b.onCollisionExit(c); }); break;
+    case ContactEvent::Enter: eachBehaviour(self, "onCollideBegin", [&](Behaviour& b) { b.onCollideBegin(c); }); break;
+    case ContactEvent::Stay: eachBehaviour(self, "onCollideStay", [&](Behaviour& b) { b.onCollideStay(c); }); break;
+    case ContactEvent::Exit: eachBehaviour(self, "onCollideEnd", [&](Behaviour& b) { b.onCollideEnd(c); }); break;
     }
 }
 

@@ -33,9 +33,9 @@ struct Collision {
 
 enum class ContactEvent { Enter, Stay, Exit };
 
-// Runs onTriggerEnter/Stay/Exit(other) on the behaviours of `self`.
+// Runs onContactBegin/Stay/Exit(other) on the behaviours of `self`.
 void sendTrigger(GameObject& self, Collider& other, ContactEvent e);
-// Runs onCollisionEnter/Stay/Exit(c) on the behaviours of `self`.
+// Runs onCollideBegin/Stay/Exit(c) on the behaviours of `self`.
 void sendCollision(GameObject& self, Collision& c, ContactEvent e);
 
 } // namespace kestle

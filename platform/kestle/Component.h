@@ -2,16 +2,16 @@
 //
 // Component is the base of everything attached to a GameObject (Transform, Camera, game
 // scripts). Behaviour adds the enabled flag and the hooks the engine calls:
-//   awake       once, when the component first exists on an active object
-//   onEnable    each time it becomes enabled on an active object (after awake)
-//   start       once, in the frame after creation, before its first update
-//   update, lateUpdate, fixedUpdate    every frame / fixed step while active and enabled
-//   onDisable   each time it stops being enabled-and-active (also before onDestroy)
-//   onDestroy   once, when its object or the component itself is destroyed
-//   onApplicationPause/Focus, onTrigger*/onCollision* (called by the physics layer)
+//   onCreated     once, when the component first exists on an active object
+//   onEnabled     each time it becomes enabled on an active object (after onCreated)
+//   onBegin       once, in the frame after creation, before its first onFrame
+//   onFrame, onAfterFrame, onPhysicsStep    every frame / physics step while active and enabled
+//   onDisabled    each time it stops being enabled-and-active (also before onRemoved)
+//   onRemoved     once, when its object or the component itself is destroyed
+//   onAppPause/onAppFocus, onContact*/onCollide* (called by the physics layer)
 // A hook that is not overridden costs one call in the component's life: the base
-// versions of update/lateUpdate/fixedUpdate take the behaviour off the frame lists.
-// So an override must never call Behaviour::update() and friends.
+// versions of onFrame/onAfterFrame/onPhysicsStep take the behaviour off the frame lists.
+// So an override must never call Behaviour::onFrame() and friends.
 //
 // Named methods: a behaviour registers methods callable by name with a text argument
 // (registerMethod); Engine::postMessage delivers to them on the main thread.
@@ -65,22 +65,22 @@ public:
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
-    virtual void awake() {}
-    virtual void onEnable() {}
-    virtual void start() {}
-    virtual void update();
-    virtual void lateUpdate();
-    virtual void fixedUpdate();
-    virtual void onDisable() {}
-    virtual void onDestroy() {}
-    virtual void onApplicationPause(bool /*paused*/) {}
-    virtual void onApplicationFocus(bool /*focused*/) {}
-    virtual void onTriggerEnter(Collider& /*other*/) {}
-    virtual void onTriggerStay(Collider& /*other*/) {}
-    virtual void onTriggerExit(Collider& /*other*/) {}
-    virtual void onCollisionEnter(Collision& /*c*/) {}
-    virtual void onCollisionStay(Collision& /*c*/) {}
-    virtual void onCollisionExit(Collision& /*c*/) {}
+    virtual void onCreated() {}
+    virtual void onEnabled() {}
+    virtual void onBegin() {}
+    virtual void onFrame();
+    virtual void onAfterFrame();
+    virtual void onPhysicsStep();
+    virtual void onDisabled() {}
+    virtual void onRemoved() {}
+    virtual void onAppPause(bool /*paused*/) {}
+    virtual void onAppFocus(bool /*focused*/) {}
+    virtual void onContactBegin(Collider& /*other*/) {}
+    virtual void onContactStay(Collider& /*other*/) {}
+    virtual void onContactEnd(Collider& /*other*/) {}
+    virtual void onCollideBegin(Collision& /*c*/) {}
+    virtual void onCollideStay(Collision& /*c*/) {}
+    virtual void onCollideEnd(Collision& /*c*/) {}
 
     // Starts a routine owned by this behaviour; it runs at once up to its first wait.
     // On a destroyed or inactive behaviour the routine is not started (logged).
@@ -102,7 +102,7 @@ private:
     friend struct EngineAccess;
     bool enabled_ = true;
     bool awoken_ = false;
-    bool enableNotified_ = false; // onEnable ran and onDisable has not yet
+    bool enableNotified_ = false; // onEnabled ran and onDisabled has not yet
     bool started_ = false;
     bool destroyNotified_ = false;
     unsigned skipHooks_ = 0;     // frame hooks found not overridden

@@ -48,9 +48,9 @@ void Engine::Impl::runList(std::vector<std::weak_ptr<Behaviour>>& list, unsigned
         if (!EngineAccess::started(*b) || !b->isActiveAndEnabled()) continue;
         detail::safeCall(what, *b, [&] {
             switch (bit) {
-            case detail::HookUpdate: b->update(); break;
-            case detail::HookLateUpdate: b->lateUpdate(); break;
-            default: b->fixedUpdate(); break;
+            case detail::HookUpdate: b->onFrame(); break;
+            case detail::HookLateUpdate: b->onAfterFrame(); break;
+            default: b->onPhysicsStep(); break;
             }
         });
         if (EngineAccess::skipped(*b) & bit) dead = true;
@@ -71,12 +71,12 @@ void Engine::Impl::runStarts() {
         auto b = w.lock();
         if (!b || b->isDestroyed() || EngineAccess::started(*b) || !b->isActiveAndEnabled()) continue;
         EngineAccess::markStarted(*b);
-        detail::safeCall("start", *b, [&] { b->start(); });
+        detail::safeCall("onBegin", *b, [&] { b->onBegin(); });
     }
 }
 
 void Engine::Impl::flushDestroyed() {
-    // Destroys queued during this flush (by onDestroy hooks) are handled in the same pass.
+    // Destroys queued during this flush (by onRemoved hooks) are handled in the same pass.
     while (!destroyQueue.empty()) {
         auto batch = std::move(destroyQueue);
         destroyQueue.clear();
@@ -105,7 +105,7 @@ Engine::Engine() : impl_(std::make_unique<Impl>()) {
 }
 
 Engine::~Engine() {
-    // Everything still alive gets its onDisable/onDestroy, kept objects included.
+    // Everything still alive gets its onDisabled/onRemoved, kept objects included.
     impl_->tearingDown = true;
     auto all = std::move(impl_->scenes);
     for (auto& s : all) EngineAccess::destroyAll(*s);
@@ -194,17 +194,17 @@ void Engine::step(float dt) {
     // 2. input for this frame
     Input::latch();
 
-    // 3. start of behaviours created or first enabled since the last frame
+    // 3. onBegin of behaviours created or first enabled since the last frame
     impl_->runStarts();
 
-    // 4. fixed steps: fixedUpdate, then physics (which calls the trigger and collision
+    // 4. fixed steps: onPhysicsStep, then physics (which calls the trigger and collision
     //    hooks), as many as the accumulated scaled time asks, at most kMaxFixedSteps.
     impl_->fixedAccumulator += t.deltaTime;
     int steps = 0;
     float realDelta = t.deltaTime;
     while (impl_->fixedAccumulator >= t.fixedDeltaTime && steps < kMaxFixedSteps) {
-        t.deltaTime = t.fixedDeltaTime; // fixedUpdate reads the fixed step as its delta
-        impl_->runList(impl_->fixedList, detail::HookFixedUpdate, "fixedUpdate");
+        t.deltaTime = t.fixedDeltaTime; // onPhysicsStep reads the fixed step as its delta
+        impl_->runList(impl_->fixedList, detail::HookFixedUpdate, "onPhysicsStep");
         impl_->runSlot(FrameSlot::Physics, t.fixedDeltaTime);
         t.deltaTime = realDelta;
         impl_->fixedAccumulator -= t.fixedDeltaTime;
@@ -212,15 +212,15 @@ void Engine::step(float dt) {
     }
     if (steps == kMaxFixedSteps) impl_->fixedAccumulator = 0;
 
-    // 5. update
-    impl_->runList(impl_->updateList, detail::HookUpdate, "update");
+    // 5. onFrame
+    impl_->runList(impl_->updateList, detail::HookUpdate, "onFrame");
     // 6. routines waiting on frames, time or conditions
     impl_->runRoutines(false);
     // 7. the UI timer service, then tweens
     impl_->runSlot(FrameSlot::Timers, dt);
     impl_->runSlot(FrameSlot::Tweens, dt);
-    // 8. lateUpdate
-    impl_->runList(impl_->lateList, detail::HookLateUpdate, "lateUpdate");
+    // 8. onAfterFrame
+    impl_->runList(impl_->lateList, detail::HookLateUpdate, "onAfterFrame");
     // 9. routines waiting for the end of the frame
     impl_->runRoutines(true);
     // 10. unlink what was destroyed
@@ -250,12 +250,12 @@ void Engine::runRealtime(double maxSeconds) {
 }
 
 void Engine::setApplicationPause(bool paused) {
-    forEachBehaviour([&](Behaviour& b) { detail::safeCall("onApplicationPause", b, [&] { b.onApplicationPause(paused); }); });
+    forEachBehaviour([&](Behaviour& b) { detail::safeCall("onAppPause", b, [&] { b.onAppPause(paused); }); });
 }
 
 void Engine::setApplicationFocus(bool focused) {
     Application::s_.focused = focused;
-    forEachBehaviour([&](Behaviour& b) { detail::safeCall("onApplicationFocus", b, [&] { b.onApplicationFocus(focused); }); });
+    forEachBehaviour([&](Behaviour& b) { detail::safeCall("onAppFocus", b, [&] { b.onAppFocus(focused); }); });
 }
 
 void Engine::forEachBehaviour(const std::function<void(Behaviour&)>& fn) {

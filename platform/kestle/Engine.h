@@ -2,11 +2,11 @@
 //
 // One frame (step) runs, in order:
 //   1. the inbox (work and named-method messages posted from any thread)
-//   2. input latch          3. start of new behaviours
-//   4. fixed steps: fixedUpdate, the Physics slot, trigger/collision callbacks
-//   5. update               6. routines waiting on frames or time
+//   2. input latch          3. onBegin of new behaviours
+//   4. fixed steps: onPhysicsStep, the Physics slot, trigger/collision callbacks
+//   5. onFrame              6. routines waiting on frames or time
 //   7. the Timers slot (UI timer service), then the Tweens slot
-//   8. lateUpdate           9. end-of-frame routines       10. unlink destroyed objects
+//   8. onAfterFrame           9. end-of-frame routines       10. unlink destroyed objects
 // Pending asynchronous scene loads advance right after the inbox.
 // Services of other layers (UI timers, tweens, physics, HTTP polling) plug into their
 // slot with addFrameService, so this layer knows none of them.

@@ -6,7 +6,7 @@
 // scene of the current engine) and removed with kestle::destroy / destroyImmediate:
 //   destroy(obj)           marks obj, its children and all their components destroyed at
 //                          once (every Handle reads false from then on) and unlinks them
-//                          at the end of the frame, running onDisable/onDestroy there;
+//                          at the end of the frame, running onDisabled/onRemoved there;
 //   destroyImmediate(obj)  does all of that now.
 // Layers: 32, named through LayerMask; tags are free texts ("Untagged" by default).
 #pragma once

@@ -1,5 +1,5 @@
-// The lifecycle of objects and behaviours: awake/onEnable on activation, onDisable on
-// deactivation, the destroy marks and the teardown that runs onDestroy, and the tree
+// The lifecycle of objects and behaviours: onCreated/onEnabled on activation, onDisabled on
+// deactivation, the destroy marks and the teardown that runs onRemoved, and the tree
 // edits behind them.
 #include "platform/kestle/Log.h"
 #include "platform/kestle/detail/EngineImpl.h"
@@ -46,12 +46,12 @@ void EngineAccess::attached(GameObject& o, Behaviour& b) {
         e->lateList.push_back(sp);
         e->fixedList.push_back(sp);
     }
-    if (!isLive(o) || !o.activeInHierarchy()) return; // awake waits for activation
+    if (!isLive(o) || !o.activeInHierarchy()) return; // onCreated waits for activation
     b.awoken_ = true;
-    safeCall("awake", b, [&] { b.awake(); });
+    safeCall("onCreated", b, [&] { b.onCreated(); });
     if (b.enabled_ && !b.enableNotified_ && !b.isDestroyed() && o.activeInHierarchy()) {
         b.enableNotified_ = true;
-        safeCall("onEnable", b, [&] { b.onEnable(); });
+        safeCall("onEnabled", b, [&] { b.onEnabled(); });
         queueStart(b);
     }
 }
@@ -64,11 +64,11 @@ void EngineAccess::activate(GameObject& o) {
         if (!b || b->isDestroyed()) continue;
         if (!b->awoken_) {
             b->awoken_ = true;
-            safeCall("awake", *b, [&] { b->awake(); });
+            safeCall("onCreated", *b, [&] { b->onCreated(); });
         }
         if (b->enabled_ && !b->enableNotified_ && !b->isDestroyed() && o.activeInHierarchy()) {
             b->enableNotified_ = true;
-            safeCall("onEnable", *b, [&] { b->onEnable(); });
+            safeCall("onEnabled", *b, [&] { b->onEnabled(); });
             queueStart(*b);
         }
     }
@@ -87,7 +87,7 @@ void EngineAccess::deactivate(GameObject& o) {
         stopRoutines(*b);
         if (b->enableNotified_) {
             b->enableNotified_ = false;
-            safeCall("onDisable", *b, [&] { b->onDisable(); });
+            safeCall("onDisabled", *b, [&] { b->onDisabled(); });
         }
     }
     auto kids = o.children_;
@@ -102,15 +102,15 @@ void EngineAccess::enableChanged(Behaviour& b) {
     if (b.enabled_ && !b.enableNotified_) {
         if (!b.awoken_) {
             b.awoken_ = true;
-            safeCall("awake", b, [&] { b.awake(); });
+            safeCall("onCreated", b, [&] { b.onCreated(); });
         }
         if (!b.enabled_ || b.isDestroyed()) return;
         b.enableNotified_ = true;
-        safeCall("onEnable", b, [&] { b.onEnable(); });
+        safeCall("onEnabled", b, [&] { b.onEnabled(); });
         queueStart(b);
     } else if (!b.enabled_ && b.enableNotified_) {
         b.enableNotified_ = false;
-        safeCall("onDisable", b, [&] { b.onDisable(); });
+        safeCall("onDisabled", b, [&] { b.onDisabled(); });
     }
 }
 
@@ -139,12 +139,12 @@ void EngineAccess::teardown(Component& c) {
     if (!b) return;
     if (b->enableNotified_) {
         b->enableNotified_ = false;
-        safeCall("onDisable", *b, [&] { b->onDisable(); });
+        safeCall("onDisabled", *b, [&] { b->onDisabled(); });
     }
-    // onDestroy only for behaviours that woke, once.
+    // onRemoved only for behaviours that woke, once.
     if (b->awoken_ && !b->destroyNotified_) {
         b->destroyNotified_ = true;
-        safeCall("onDestroy", *b, [&] { b->onDestroy(); });
+        safeCall("onRemoved", *b, [&] { b->onRemoved(); });
     }
     stopRoutines(*b); // a hook above may have started one
 }
@@ -276,9 +276,9 @@ void Transform::setSiblingIndex(int index) {
 }
 
 // ---- Behaviour ----------------------------------------------------------------------
-void Behaviour::update() { skipHooks_ |= detail::HookUpdate; }
-void Behaviour::lateUpdate() { skipHooks_ |= detail::HookLateUpdate; }
-void Behaviour::fixedUpdate() { skipHooks_ |= detail::HookFixedUpdate; }
+void Behaviour::onFrame() { skipHooks_ |= detail::HookUpdate; }
+void Behaviour::onAfterFrame() { skipHooks_ |= detail::HookLateUpdate; }
+void Behaviour::onPhysicsStep() { skipHooks_ |= detail::HookFixedUpdate; }
 
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;

@@ -13,7 +13,7 @@ template <class Fn> void ParticleSystem::each(bool withChildren, Fn&& fn) {
     for (auto* p : gameObject().getComponentsInChildren<ParticleSystem>(true)) fn(*p);
 }
 
-void ParticleSystem::awake() {
+void ParticleSystem::onCreated() {
     if (playOnAwake) play(false);
 }
 

@@ -28,7 +28,7 @@ public:
     int emitted() const { return emitted_; }
     void emit(int count) { emitted_ += count > 0 ? count : 0; }
 
-    void awake() override;
+    void onCreated() override;
 
 private:
     template <class Fn> void each(bool withChildren, Fn&& fn);

@@ -11,8 +11,8 @@
 //   auto h = startRoutine(blink());   // runs at once up to its first wait
 //   stopRoutine(h);
 //
-// The engine resumes routines after update (waits on frames, time and conditions) and
-// after lateUpdate (endOfFrame). A wait begun in frame N resumes in frame N+1 at the
+// The engine resumes routines after onFrame (waits on frames, time and conditions) and
+// after onAfterFrame (endOfFrame). A wait begun in frame N resumes in frame N+1 at the
 // earliest; endOfFrame resumes at the end of the frame in which it was awaited.
 // until/whileTrue test the condition first and do not suspend when it already holds.
 // A routine is stopped by stopRoutine, stopAllRoutines, and always when its behaviour
@@ -166,7 +166,7 @@ inline detail::FrameAwaiter wait(float seconds) { return {WaitKind::Seconds, sec
 inline detail::FrameAwaiter waitRealtime(float seconds) { return {WaitKind::Realtime, seconds}; }
 // Waits one frame.
 inline detail::FrameAwaiter nextFrame() { return {WaitKind::Frame, 0}; }
-// Waits until the end of this frame (after lateUpdate).
+// Waits until the end of this frame (after onAfterFrame).
 inline detail::FrameAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0}; }
 // Waits until `pred` is true, testing once per frame.
 inline detail::PredicateAwaiter until(std::function<bool()> pred) { return {WaitKind::Until, std::move(pred)}; }

@@ -340,7 +340,7 @@ void SceneDocument::instantiateInto(Scene& s) const {
         Log::error(std::string("loadScene: ") + e.what());
         return;
     }
-    // All roots exist before any hook runs, so an awake can find its neighbours.
+    // All roots exist before any hook runs, so an onCreated can find its neighbours.
     std::vector<GameObject*> placed;
     for (auto& r : roots) {
         GameObject* raw = r.get();

@@ -18,7 +18,7 @@
 // Loading checks the whole file by building it once, so a malformed file fails at load
 // with a message naming the file and the JSON path of the fault, and never half-builds
 // in a scene. Instantiating builds a fresh deep copy, places it (local placement kept)
-// and then runs awake/onEnable over it, so hooks see every field already set.
+// and then runs onCreated/onEnabled over it, so hooks see every field already set.
 #pragma once
 #include "platform/kestle/Json.h"
 
@@ -61,7 +61,7 @@ public:
     static std::optional<SceneDocument> load(const std::string& address, std::string* error);
     static std::optional<SceneDocument> fromJson(const Json& doc, const std::string& source, std::string* error);
     const std::string& name() const { return name_; }
-    // Builds its objects as roots of `s` and runs awake/onEnable over them.
+    // Builds its objects as roots of `s` and runs onCreated/onEnabled over them.
     void instantiateInto(Scene& s) const;
 
 private:

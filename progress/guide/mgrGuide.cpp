@@ -67,7 +67,7 @@ mgrGuide::PanelOpener& mgrGuide::panelOpener() {
 
 // --- behaviour and record ---------------------------------------------------------------
 
-void mgrGuide::start() {
+void mgrGuide::onBegin() {
     curExecutingGuideId.reset();
     bStartGuide = false;
     bWaittingFinishEvent = false;
@@ -89,7 +89,7 @@ void mgrGuide::start() {
     GameStatistics::setGuideProbe([] { return isGuiding(); });
 }
 
-void mgrGuide::onDestroy() {
+void mgrGuide::onRemoved() {
     QKEventDispatcher::RemoveEvent(this);
     ViewServiceHooks::isGuideAllFinished = nullptr;
     ViewServiceHooks::isGuideRunning = nullptr;

@@ -54,8 +54,8 @@ public:
     bool isListenerValid() override { return !isDestroyed(); }
     // Clears the current guide, loads the finished guides, listens for guide events and
     // answers the UI's guide questions (ViewServiceHooks).
-    void start() override;
-    void onDestroy() override;
+    void onBegin() override;
+    void onRemoved() override;
 
     static void loadRecord();
     static void saveRecord();

@@ -54,7 +54,7 @@ mgrInviteReward::SaveInfo mgrInviteReward::fromJsonText(const std::string& text)
     return info;
 }
 
-void mgrInviteReward::start() {
+void mgrInviteReward::onBegin() {
     loadRecord();
     QKEventDispatcher::RegisterEvent(BASE_MSG::SDK_QUERY_SHARE_RESULT, this, [](const std::any& data) {
         if (const auto* r = shareResultOf(data)) onMsgSdkQueryShareResult(*r);

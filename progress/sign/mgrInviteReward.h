@@ -35,7 +35,7 @@ public:
 
     bool isListenerValid() override { return !isDestroyed(); }
     // Loads the record, then listens for the share query's answers.
-    void start() override;
+    void onBegin() override;
 
     static void loadRecord();
     static void saveRecord();

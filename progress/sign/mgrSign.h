@@ -49,7 +49,7 @@ public:
     static SaveInfo currSaveInfo;
 
     bool isListenerValid() override { return true; }
-    void start() override { loadRecord(); }
+    void onBegin() override { loadRecord(); }
 
     // Clears the state, reads the saved record and fixes the due day (see the .cpp).
     static void loadRecord();

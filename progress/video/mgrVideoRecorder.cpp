@@ -8,7 +8,7 @@
 
 KESTLE_COMPONENT(mgrVideoRecorder) {}
 
-void mgrVideoRecorder::awake() {
+void mgrVideoRecorder::onCreated() {
     // One tick for the whole process, even if the behaviour is made again.
     s_tick.stop();
     s_tick = Timer::callLoop(1.0f, [] { tick(); });

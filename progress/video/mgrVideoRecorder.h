@@ -33,7 +33,7 @@ public:
     static inline bool _userOpenVideoRecord = false;
     static inline int32_t lastRecordVideoTime = 0;
 
-    void awake() override;
+    void onCreated() override;
 
     static bool isSupportRecord();
     static bool isCopOpenVideoRecord();

@@ -95,18 +95,18 @@ Json failureReply(const std::string& msg) {
 
 // ---- creation and lifecycle ----------------------------------------------------------
 
-void QKSdkManager::awake() {
+void QKSdkManager::onCreated() {
     QKLog::logInfo(TAG, "QKSdkManager awake");
     QKLog::logInfo(TAG, "进入前台");
     bus().dispatchEvent(Cmd::CMD_SDK_ON_GAME_RESUME);
 }
 
-void QKSdkManager::onApplicationFocus(bool focused) {
+void QKSdkManager::onAppFocus(bool focused) {
     if (focused) {
-        QKLog::logInfo(TAG, "onApplicationFocus:true：进入前台");
+        QKLog::logInfo(TAG, "onAppFocus:true：进入前台");
         bus().dispatchEvent(Cmd::CMD_SDK_ON_GAME_RESUME);
     } else {
-        QKLog::logInfo(TAG, "onApplicationFocus:false：进入后台");
+        QKLog::logInfo(TAG, "onAppFocus:false：进入后台");
         bus().dispatchEvent(Cmd::CMD_SDK_ON_GAME_PAUSE);
     }
 }

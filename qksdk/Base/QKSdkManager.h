@@ -90,8 +90,8 @@ public:
     // Test support: forget the installed module host and settings.
     static void resetForTests();
 
-    void awake() override;
-    void onApplicationFocus(bool focused) override;
+    void onCreated() override;
+    void onAppFocus(bool focused) override;
 
 private:
     void loadModules();

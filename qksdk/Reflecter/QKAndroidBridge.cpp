@@ -17,7 +17,7 @@ void QKAndroidBridge::Init(TextCallback resCallback) {
     Inst = kestle::Handle<QKAndroidBridge>(obj->addComponent<QKAndroidBridge>());
 }
 
-void QKAndroidBridge::awake() {
+void QKAndroidBridge::onCreated() {
     if (qkKestleBridge) {
         kestle::Log::error("QKAndroidBridge duplicate create qkKestleBridge.");
         javabridge::Java::release(qkKestleBridge);

@@ -30,7 +30,7 @@ public:
     static void sendToSdk(const std::string& cmd);
     static bool hasJavaClass() { return static_cast<bool>(qkKestleBridge); }
 
-    void awake() override;
+    void onCreated() override;
     void android2kestle(const std::string& json);
 
     // Test support: back to the state before Init (the Java class is released).

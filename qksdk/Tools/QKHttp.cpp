@@ -54,13 +54,13 @@ void QKHttp::Init() {
     Inst = kestle::Handle<QKHttp>(main->addComponent<QKHttp>());
 }
 
-void QKHttp::start() {
+void QKHttp::onBegin() {
     Inst = kestle::Handle<QKHttp>(this);
     kestle::dontDestroyOnLoad(gameObject().root());
     QKLog::logInfo(TAG, "QKHttp 初始化完成");
 }
 
-void QKHttp::onDestroy() { client_.reset(); }
+void QKHttp::onRemoved() { client_.reset(); }
 
 void QKHttp::resetForTests() {
     if (auto p = Inst.lock()) kestle::destroyImmediate(p.get());

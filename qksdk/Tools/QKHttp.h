@@ -100,9 +100,9 @@ public:
     QKHttp();
     ~QKHttp() override;
 
-    void start() override;
+    void onBegin() override;
     // Destroying the object ends every running request; no callback runs.
-    void onDestroy() override;
+    void onRemoved() override;
 
     // Test support: destroys the client and every running request (no callbacks).
     static void resetForTests();

@@ -24,7 +24,7 @@ void QKJSBridge::startWork() {
     Instance = kestle::Handle<QKJSBridge>(obj->addComponent<QKJSBridge>());
 }
 
-void QKJSBridge::awake() {
+void QKJSBridge::onCreated() {
     registerMethod("recieveFromJS", [this](const std::string& text) { recieveFromJS(text); });
 }
 

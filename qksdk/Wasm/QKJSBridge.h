@@ -71,7 +71,7 @@ public:
 
     void recieveFromJS(const std::string& jsonStr);
 
-    void awake() override;
+    void onCreated() override;
 
 private:
     static std::string store(JSBridgeItem item);

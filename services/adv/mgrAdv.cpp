@@ -48,7 +48,7 @@ AdvUserData userDataOf(const SdkStruct::Text& text, const char* where) {
 
 } // namespace
 
-void mgrAdv::awake() {
+void mgrAdv::onCreated() {
     registerHandlers();
     initState();
     installViewHooks();

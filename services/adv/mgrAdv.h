@@ -63,7 +63,7 @@ public:
 
     // Creation: registers the reply handlers, the type entries, loads the counts and
     // answers the panels' ad slots (ViewServiceHooks).
-    void awake() override;
+    void onCreated() override;
 
     static bool dispatchAdv(const std::string& advName, const std::optional<std::string>& param = std::nullopt,
                             bool ignoreCheck = false, bool showLoading = false,

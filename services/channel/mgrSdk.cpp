@@ -45,7 +45,7 @@ std::string lower(std::string s) {
 
 } // namespace
 
-void mgrSdk::awake() {
+void mgrSdk::onCreated() {
     // The bridge keeps the first registration of a path, so a second instance changes
     // nothing. The channel information is taken as a document first (see
     // ChannelPending.h: a copInfo that is not a text must not block start-up).

@@ -53,7 +53,7 @@ public:
     static inline bool bLaunchRewardEnter = false;
 
     // Registers the reply handlers (once per process; later instances change nothing).
-    void awake() override;
+    void onCreated() override;
 
     // ---- start-up and configuration ----
     static void getBaseChannelInfo();

@@ -49,7 +49,7 @@ void SdkBridge::init() {
 
 bool SdkBridge::isAllowStartGame() { return QKSdkMiddleware::isAllowStartGame(); }
 
-void SdkBridge::awake() {
+void SdkBridge::onCreated() {
     registerMethod("js2kestle", [this](const std::string& s) { js2kestle(s); });
     registerMethod("android2kestle", [this](const std::string& s) { android2kestle(s); });
     registerMethod("ios2kestle", [this](const std::string& s) { ios2kestle(s); });

@@ -82,7 +82,7 @@ public:
     void ios2kestle(const std::string& jsonStr) { recieveFromSdk(jsonStr); }
     void cs2kestle(const std::string& jsonStr) { recieveFromSdk(jsonStr); }
 
-    void awake() override;
+    void onCreated() override;
 
     // Test support: no behaviour, no registrations.
     static void resetForTest();

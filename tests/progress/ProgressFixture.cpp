@@ -131,10 +131,10 @@ void ProgressFixture::startBagAndTimers() {
     bag.reset();
     bag = std::make_unique<mItem>();
     regen = std::make_unique<mAutoIncreaseItem>();
-    bag->awake();
-    regen->awake();
-    bag->start();
-    regen->start();
+    bag->onCreated();
+    regen->onCreated();
+    bag->onBegin();
+    regen->onBegin();
 }
 
 void ProgressFixture::startGame() {

@@ -23,7 +23,7 @@
 //   - a fresh headless audio back end (kestle::HeadlessAudio::active() records sounds);
 //   - Input, layer names, Screen, RenderSettings, Application state and the template
 //     cache reset.
-// TearDown destroys the engine (onDestroy runs for what is left), then resets all of the
+// TearDown destroys the engine (onRemoved runs for what is left), then resets all of the
 // above and runs every hook given to registerStateReset, so no state leaks between tests.
 // Other layers with static state register their reset once:
 //   static const bool kReg = (hole::test::registerStateReset([] { mgrFoo::reset(); }), true);

@@ -87,12 +87,12 @@ struct EngineAccess {
 
     // Lifecycle.
     static void attached(GameObject& o, Behaviour& b);
-    static void activate(GameObject& o);    // awake + onEnable down the active subtree
-    static void deactivate(GameObject& o);  // onDisable + stop routines down the subtree
+    static void activate(GameObject& o);    // onCreated + onEnabled down the active subtree
+    static void deactivate(GameObject& o);  // onDisabled + stop routines down the subtree
     static void enableChanged(Behaviour& b);
     static void markDestroyed(GameObject& o);
     static void markDestroyed(Component& c);
-    static void teardown(GameObject& o);    // onDisable + onDestroy down the subtree
+    static void teardown(GameObject& o);    // onDisabled + onRemoved down the subtree
     static void teardown(Component& c);
     static void unlink(GameObject& o);      // out of its parent or scene
     static void unlink(Component& c);
@@ -103,7 +103,7 @@ struct EngineAccess {
     static bool started(const Behaviour& b) { return b.started_; }
     static void markStarted(Behaviour& b) { b.started_ = true; }
     static void setName(Scene& s, std::string n) { s.name_ = std::move(n); }
-    // Destroys every object of the scene now (onDisable/onDestroy) and empties it.
+    // Destroys every object of the scene now (onDisabled/onRemoved) and empties it.
     static void destroyAll(Scene& s);
 
     // Tree.
@@ -120,7 +120,7 @@ struct EngineAccess {
     // A detached object for template building: no scene, no lifecycle until placed.
     static std::shared_ptr<GameObject> makeDetached(std::string name);
     // Places a detached tree under `parent` (or as a root of the active scene) and runs
-    // awake/onEnable for it.
+    // onCreated/onEnabled for it.
     static GameObject* place(std::shared_ptr<GameObject> o, GameObject* parent, Scene* scene);
 
     // Async operation fields.

@@ -14,7 +14,7 @@ using namespace kestle;
 namespace {
 struct Wanderer : Behaviour {
     std::ostringstream* out = nullptr;
-    void update() override {
+    void onFrame() override {
         glm::vec3 d(Random::range(-1.0f, 1.0f), 0, Random::range(-1.0f, 1.0f));
         transform().translate(d * Time::deltaTime());
         if (Random::range(0, 10) == 0) GameObject::create("Spawn" + std::to_string(Time::frameCount()));

@@ -12,7 +12,7 @@ using namespace kestle;
 namespace {
 struct Marker : Behaviour {
     int destroyed = 0;
-    void onDestroy() override { ++destroyed; }
+    void onRemoved() override { ++destroyed; }
 };
 } // namespace
 

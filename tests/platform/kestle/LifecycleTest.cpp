@@ -17,15 +17,15 @@ std::vector<std::string> g_calls;
 struct Recorder : Behaviour {
     std::string tag_ = "r";
     void note(const std::string& s) { g_calls.push_back(tag_ + ":" + s); }
-    void awake() override { note("awake"); }
-    void onEnable() override { note("onEnable"); }
-    void start() override { note("start"); }
-    void update() override { note("update"); }
-    void lateUpdate() override { note("lateUpdate"); }
-    void fixedUpdate() override { note("fixedUpdate"); }
-    void onDisable() override { note("onDisable"); }
-    void onDestroy() override { note("onDestroy"); }
-    void onApplicationPause(bool p) override { note(p ? "pause" : "resume"); }
+    void onCreated() override { note("onCreated"); }
+    void onEnabled() override { note("onEnabled"); }
+    void onBegin() override { note("onBegin"); }
+    void onFrame() override { note("onFrame"); }
+    void onAfterFrame() override { note("onAfterFrame"); }
+    void onPhysicsStep() override { note("onPhysicsStep"); }
+    void onDisabled() override { note("onDisabled"); }
+    void onRemoved() override { note("onRemoved"); }
+    void onAppPause(bool p) override { note(p ? "pause" : "resume"); }
 };
 
 struct LateRecorder : Recorder {
@@ -34,11 +34,11 @@ struct LateRecorder : Recorder {
 
 struct UpdateOnly : Behaviour {
     int updates = 0;
-    void update() override { ++updates; }
+    void onFrame() override { ++updates; }
 };
 
 struct Thrower : Behaviour {
-    void update() override { throw std::runtime_error("boom"); }
+    void onFrame() override { throw std::runtime_error("boom"); }
 };
 
 class Lifecycle : public EngineTest {
@@ -54,17 +54,17 @@ TEST_F(Lifecycle, HooksRunInTheDocumentedOrder) {
     Time::setFixedDeltaTime(1.0f / 60.0f);
     auto* o = GameObject::create("O");
     o->addComponent<Recorder>();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:awake", "r:onEnable"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:onCreated", "r:onEnabled"}));
     g_calls.clear();
 
     step(1.0f / 60.0f);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:start", "r:fixedUpdate", "r:update", "r:lateUpdate"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:onBegin", "r:onPhysicsStep", "r:onFrame", "r:onAfterFrame"}));
     g_calls.clear();
 
     destroy(o);
     EXPECT_TRUE(g_calls.empty()) << "destroy hooks wait for the end of the frame";
     step();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:onDisable", "r:onDestroy"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:onDisabled", "r:onRemoved"}));
 }
 
 TEST_F(Lifecycle, InactiveObjectsWakeWhenActivatedAndDisabledOnesStartWhenEnabled) {
@@ -75,10 +75,10 @@ TEST_F(Lifecycle, InactiveObjectsWakeWhenActivatedAndDisabledOnesStartWhenEnable
     EXPECT_TRUE(g_calls.empty());
 
     o->setActive(true);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:awake", "r:onEnable"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:onCreated", "r:onEnabled"}));
     g_calls.clear();
     r->setEnabled(false);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:onDisable"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r:onDisabled"}));
     g_calls.clear();
     runFrames(2);
     EXPECT_TRUE(g_calls.empty()) << "a disabled behaviour neither starts nor updates";
@@ -86,11 +86,11 @@ TEST_F(Lifecycle, InactiveObjectsWakeWhenActivatedAndDisabledOnesStartWhenEnable
     r->setEnabled(true);
     step();
     ASSERT_GE(g_calls.size(), 2u);
-    EXPECT_EQ(g_calls[0], "r:onEnable");
-    EXPECT_EQ(g_calls[1], "r:start");
+    EXPECT_EQ(g_calls[0], "r:onEnabled");
+    EXPECT_EQ(g_calls[1], "r:onBegin");
 
     // Deactivating a parent disables the subtree; destroying an object that never woke
-    // runs no onDestroy.
+    // runs no onRemoved.
     g_calls.clear();
     auto* sleeper = GameObject::create("Sleeper");
     sleeper->setActive(false);
@@ -103,7 +103,7 @@ TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstUpdateEvenWhenAddedMidFrame) {
     auto* o = GameObject::create("O");
     struct Adder : Behaviour {
         bool added = false;
-        void update() override {
+        void onFrame() override {
             if (!added) {
                 added = true;
                 gameObject().addComponent<LateRecorder>();
@@ -112,10 +112,10 @@ TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstUpdateEvenWhenAddedMidFrame) {
     };
     o->addComponent<Adder>();
     step();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"late:awake", "late:onEnable"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late:onCreated", "late:onEnabled"}));
     g_calls.clear();
     step(0.001f); // no fixed step this frame
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"late:start", "late:update", "late:lateUpdate"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late:onBegin", "late:onFrame", "late:onAfterFrame"}));
 }
 
 TEST_F(Lifecycle, FixedStepsFollowAccumulatedTimeWithACap) {
@@ -124,7 +124,7 @@ TEST_F(Lifecycle, FixedStepsFollowAccumulatedTimeWithACap) {
     o->addComponent<Recorder>();
     step(0.0f); // start
     g_calls.clear();
-    auto fixedCount = [] { return std::count(g_calls.begin(), g_calls.end(), "r:fixedUpdate"); };
+    auto fixedCount = [] { return std::count(g_calls.begin(), g_calls.end(), "r:onPhysicsStep"); };
     step(0.05f);
     EXPECT_EQ(fixedCount(), 2);
     g_calls.clear();
@@ -141,7 +141,7 @@ TEST_F(Lifecycle, HooksNotOverriddenLeaveTheFrameListsAndThrowingHooksAreLogged)
     o->addComponent<Thrower>();
     runFrames(3);
     EXPECT_EQ(u->updates, 3);
-    EXPECT_EQ(log().count("update of \"O\""), 3u);
+    EXPECT_EQ(log().count("onFrame of \"O\""), 3u);
     EXPECT_TRUE(log().contains("boom", LogLevel::Error));
 }
 
@@ -157,9 +157,9 @@ TEST_F(Lifecycle, PauseAndFocusReachEnabledBehaviours) {
 TEST_F(Lifecycle, PhysicsReportsReachEveryBehaviourOfActiveObjectsFromThePhysicsSlot) {
     struct Eater : Behaviour {
         std::vector<std::string> seen;
-        void onTriggerEnter(Collider& other) override { seen.push_back("enter:" + other.name()); }
-        void onTriggerExit(Collider& other) override { seen.push_back("exit:" + other.name()); }
-        void onCollisionStay(Collision& c) override { seen.push_back("stay:" + c.gameObject->name()); }
+        void onContactBegin(Collider& other) override { seen.push_back("enter:" + other.name()); }
+        void onContactEnd(Collider& other) override { seen.push_back("exit:" + other.name()); }
+        void onCollideStay(Collision& c) override { seen.push_back("stay:" + c.gameObject->name()); }
     };
     auto* hole = GameObject::create("Hole");
     auto* eater = hole->addComponent<Eater>();

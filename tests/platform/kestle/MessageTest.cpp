@@ -13,7 +13,7 @@ struct Bridge : Behaviour {
     std::vector<std::string> got;
     std::vector<std::thread::id> threads;
     std::vector<int> frames;
-    void awake() override {
+    void onCreated() override {
         registerMethod("android2kestle", [this](const std::string& text) {
             got.push_back(text);
             threads.push_back(std::this_thread::get_id());
@@ -55,7 +55,7 @@ TEST_F(EngineTest, MessageToMissingObjectOrMethodIsAWarning) {
 
 TEST_F(EngineTest, MessageHandlerFailureIsLoggedAndTheFrameGoesOn) {
     struct Bad : Behaviour {
-        void awake() override {
+        void onCreated() override {
             registerMethod("m", [](const std::string&) { throw std::runtime_error("bad reply"); });
         }
     };

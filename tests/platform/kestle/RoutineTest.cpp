@@ -11,7 +11,7 @@ struct Host : Behaviour {
     std::vector<std::string> trace;
     bool flag = false;
     bool lateSeen = false;
-    void lateUpdate() override { lateSeen = true; }
+    void onAfterFrame() override { lateSeen = true; }
     void note(const std::string& s) { trace.push_back(s + "@" + std::to_string(Time::frameCount())); }
 
     Routine frames() {
@@ -113,7 +113,7 @@ TEST_F(Routines, EndOfFrameResumesAfterLateUpdateOfTheSameFrame) {
     struct Kick : Behaviour {
         Host* h = nullptr;
         bool done = false;
-        void update() override {
+        void onFrame() override {
             if (!done) {
                 done = true;
                 h->startRoutine(h->eof());

@@ -92,7 +92,7 @@ TEST_F(Scenes, AsyncLoadReportsProgressAndHoldsActivation) {
 TEST_F(Scenes, SceneObjectsWakeAfterAllOfThemExist) {
     struct Finder : Behaviour {
         bool sawOther = false;
-        void awake() override { sawOther = GameObject::find("Second") != nullptr; }
+        void onCreated() override { sawOther = GameObject::find("Second") != nullptr; }
     };
     // Registered locally for this test only.
     static const bool reg = ComponentRegistry::declare<Finder>("SceneTestFinder", nullptr);

@@ -27,7 +27,7 @@ struct Spinner : Behaviour {
     Handle<GameObject> target;
     Handle<Transform> follow;
     float speedAtAwake = -1;
-    void awake() override { speedAtAwake = speed; }
+    void onCreated() override { speedAtAwake = speed; }
 };
 KESTLE_COMPONENT(Spinner) {
     c.field("speed", &Spinner::speed);

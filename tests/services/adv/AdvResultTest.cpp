@@ -43,7 +43,7 @@ protected:
         musicSrc = src;
 
         regen = std::make_unique<mAutoIncreaseItem>();
-        regen->awake();
+        regen->onCreated();
         regen->m_data.set("3", {});
     }
     void TearDown() override {
