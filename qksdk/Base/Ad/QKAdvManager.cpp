@@ -72,8 +72,10 @@ void QKAdvManager::startWork() {
 
 bool QKAdvManager::isAllowPlay(QKAdvEnum::AdvType advType) {
     using namespace std::chrono;
+    const int64_t cd = QKAdvEnum::getLaunchCd(advType);
+    if (cd <= 0) return true; // no cool-down, also in the very millisecond of the start
     const auto elapsed = duration_cast<milliseconds>(kestle::Clock::nowLocal() - Instance().initTime).count();
-    return elapsed > QKAdvEnum::getLaunchCd(advType);
+    return elapsed > cd;
 }
 
 void QKAdvManager::updateExp(const std::string& templateId, QKAdvEnum::AdvType advType, QKAdvEnum::CountExp countExp) {
