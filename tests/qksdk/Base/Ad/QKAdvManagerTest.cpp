@@ -157,9 +157,9 @@ TEST_F(AdSdkTest, GameCloseStaysUnrewardedWhenTheChannelReportsItsCloseAtOnce) {
     open("video");
     send("/c/closeNativeAdv", {{"advId", "video"}});
     auto texts = takeReplies();
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.size(), 2u); // the closed answer and the close reply, no reward
     EXPECT_NE(texts[0].find("广告已经关闭"), std::string::npos);
-    EXPECT_EQ(repliesTo("/c/rewardAdvResult").size(), 0u);
+    EXPECT_NE(texts[1].find("/c/closeNativeAdvResult"), std::string::npos);
 }
 
 TEST_F(AdSdkTest, ALateCloseOfAFinishedChainKeepsTheNewerRequestPlaying) {
