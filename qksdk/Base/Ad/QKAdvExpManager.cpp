@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <exception>
 
 namespace QKSDK::Base::Ad {
 
@@ -82,20 +83,34 @@ void QKAdvExpManager::getExpValueCache() {
 }
 
 std::string QKAdvExpManager::serialize() const {
-    Json out = Json::object();
+    // Written entry by entry: building one JSON object of ~1,000 members first costs
+    // a linear member search per insertion.
+    auto text = [](const std::string& s) { return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace); };
+    std::string out = "{";
     for (const auto& [key, item] : expValueCache) {
-        Json j = Json::object();
-        j["exp_name"] = item.exp_name;
-        j["exp_value"] = item.exp_value;
-        j["exp_time"] = item.exp_time;
-        out[key] = std::move(j);
+        if (out.size() > 1) out += ',';
+        out += text(key);
+        out += ":{\"exp_name\":";
+        out += text(item.exp_name);
+        out += ",\"exp_value\":";
+        out += std::to_string(item.exp_value);
+        out += ",\"exp_time\":";
+        out += text(item.exp_time);
+        out += '}';
     }
-    return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+    out += '}';
+    return out;
 }
 
 void QKAdvExpManager::saveExpValueCache() {
     if (recordKey.empty()) return;
-    QKStorageManager::setStorage(recordKey, serialize());
+    // A failed write (full disk) must not break the ad request that counted: the
+    // counters stay in memory and the next save tries again.
+    try {
+        QKStorageManager::setStorage(recordKey, serialize());
+    } catch (const std::exception& e) {
+        QKLog::logError(TAG, std::string("saving the ad counters failed: ") + e.what());
+    }
 }
 
 const QKAdvExpManager::Stamps& QKAdvExpManager::stamps() {
