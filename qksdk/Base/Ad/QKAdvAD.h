@@ -25,6 +25,15 @@ public:
 
     QKAdvDelegate::Ptr dele;
 
+    // The handle of a choice level (slot, scheme, template): a delegate for the request
+    // whose only action is show, which runs the level's openAdv. The delegate holds the
+    // level, so a request finishes on the level it started with.
+    template <class Level>
+    static QKAdvAD forLevel(std::shared_ptr<Level> level, const std::shared_ptr<QKAdvItem>& advItem) {
+        return QKAdvAD(std::make_shared<QKAdvDelegate>(
+            advItem, [level](const QKAdvDelegate::Ptr& d) { level->openAdv(d); }, nullptr, nullptr));
+    }
+
     void show(QKAdvEnum::RewardType type) {
         if (dele) dele->show(type);
     }

@@ -42,9 +42,7 @@ QKAdvScheme::QKAdvScheme(const Json& data, const QKAdvTemplate::Callback& lookup
 }
 
 QKAdvAD QKAdvScheme::createAdvAD(const std::shared_ptr<QKAdvItem>& advItem) {
-    auto self = shared_from_this();
-    return QKAdvAD(std::make_shared<QKAdvDelegate>(
-        advItem, [self](const QKAdvDelegate::Ptr& d) { self->openAdv(d); }, nullptr, nullptr));
+    return QKAdvAD::forLevel(shared_from_this(), advItem);
 }
 
 void QKAdvScheme::openAdv(const QKAdvDelegate::Ptr& dele) {

@@ -35,9 +35,7 @@ QKAdvSlot::QKAdvSlot(std::string id, const Json& data, const QKAdvTemplate::Call
 }
 
 QKAdvAD QKAdvSlot::createAdvAD(const std::shared_ptr<QKAdvItem>& advItem) {
-    auto self = shared_from_this();
-    return QKAdvAD(std::make_shared<QKAdvDelegate>(
-        advItem, [self](const QKAdvDelegate::Ptr& d) { self->openAdv(d); }, nullptr, nullptr));
+    return QKAdvAD::forLevel(shared_from_this(), advItem);
 }
 
 std::shared_ptr<QKAdvScheme> QKAdvSlot::getAvailableScheme() const {

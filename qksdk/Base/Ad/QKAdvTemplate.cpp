@@ -52,9 +52,7 @@ QKAdvTemplate::QKAdvTemplate(std::string id, const Json& data, const QKAdvObject
 }
 
 QKAdvAD QKAdvTemplate::createAdvAD(const std::shared_ptr<QKAdvItem>& advItem) {
-    auto self = shared_from_this();
-    return QKAdvAD(std::make_shared<QKAdvDelegate>(
-        advItem, [self](const QKAdvDelegate::Ptr& d) { self->openAdv(d); }, nullptr, nullptr));
+    return QKAdvAD::forLevel(shared_from_this(), advItem);
 }
 
 void QKAdvTemplate::openAdv(const QKAdvDelegate::Ptr& dele) {

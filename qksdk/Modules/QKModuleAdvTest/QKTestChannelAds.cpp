@@ -40,6 +40,17 @@ bool runOnce(std::function<void()>& slot) {
     return true;
 }
 
+void initAd(std::string& field, const std::string& arg) {
+    field = arg;
+    QKTestChannelAds::calls().push_back("init:" + arg);
+}
+// Banners and custom ads load the same way: an error or none, from the script.
+void loadStrip(const std::string& arg, const std::function<void(std::optional<QKError>)>& callback) {
+    QKTestChannelAds::calls().push_back("load:" + arg);
+    answerOrWait(arg, pending()[arg].load,
+                 [arg, callback] { callback(errorOf(QKTestChannelAds::script(arg).loadError, arg)); });
+}
+
 } // namespace
 
 ChannelScript& QKTestChannelAds::script(const std::string& arg) { return scripts()[arg]; }
@@ -64,10 +75,7 @@ void QKTestChannelAds::reset() {
 
 // ---- native ----
 
-void QKTestNativeAd::Init(const std::string& arg) {
-    arg_ = arg;
-    QKTestChannelAds::calls().push_back("init:" + arg);
-}
+void QKTestNativeAd::Init(const std::string& arg) { initAd(arg_, arg); }
 void QKTestNativeAd::load(LoadCallback callback) {
     QKTestChannelAds::calls().push_back("load:" + arg_);
     const std::string arg = arg_;
@@ -82,16 +90,8 @@ void QKTestNativeAd::show() { QKTestChannelAds::calls().push_back("shown:" + arg
 
 // ---- banner ----
 
-void QKTestBannerAd::Init(const std::string& arg) {
-    arg_ = arg;
-    QKTestChannelAds::calls().push_back("init:" + arg);
-}
-void QKTestBannerAd::load(ErrorCallback callback) {
-    QKTestChannelAds::calls().push_back("load:" + arg_);
-    const std::string arg = arg_;
-    answerOrWait(arg, pending()[arg].load,
-                 [arg, callback] { callback(errorOf(QKTestChannelAds::script(arg).loadError, arg)); });
-}
+void QKTestBannerAd::Init(const std::string& arg) { initAd(arg_, arg); }
+void QKTestBannerAd::load(ErrorCallback callback) { loadStrip(arg_, callback); }
 void QKTestBannerAd::show(const Style& style, ErrorCallback showBack, Callback clickBack) {
     QKTestChannelAds::calls().push_back("show:" + arg_ + " " + style.toString());
     const std::string arg = arg_;
@@ -107,16 +107,8 @@ void QKTestBannerAd::destroy() { QKTestChannelAds::calls().push_back("destroy:" 
 
 // ---- custom ----
 
-void QKTestCustomAd::Init(const std::string& arg) {
-    arg_ = arg;
-    QKTestChannelAds::calls().push_back("init:" + arg);
-}
-void QKTestCustomAd::load(ErrorCallback callback) {
-    QKTestChannelAds::calls().push_back("load:" + arg_);
-    const std::string arg = arg_;
-    answerOrWait(arg, pending()[arg].load,
-                 [arg, callback] { callback(errorOf(QKTestChannelAds::script(arg).loadError, arg)); });
-}
+void QKTestCustomAd::Init(const std::string& arg) { initAd(arg_, arg); }
+void QKTestCustomAd::load(ErrorCallback callback) { loadStrip(arg_, callback); }
 void QKTestCustomAd::show(const Style& style, ErrorCallback showBack, Callback clickBack, Callback closeBack) {
     QKTestChannelAds::calls().push_back("show:" + arg_ + " " + style.toString());
     const std::string arg = arg_;
