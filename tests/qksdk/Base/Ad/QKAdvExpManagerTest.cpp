@@ -6,6 +6,7 @@
 #include "platform/kestle/Clock.h"
 #include "qksdk/Base/QKConfig.h"
 #include "qksdk/Event/QKSDKEventDispatcher.h"
+#include "qksdk/Tools/QKCacheStorage.h"
 #include "tests/qksdk/Base/QKSdkTestEnv.h"
 
 #include <chrono>
@@ -143,6 +144,32 @@ TEST_F(AdCounters, ProjectIdThatWouldLeaveTheStorageFolderIsNotUsed) {
     EXPECT_EQ(exps().getStoreValue("dtid1001.rc"), 10); // still counted in memory
     EXPECT_FALSE(fs::exists(data.path.parent_path() / "escaped"));
     EXPECT_FALSE(fs::exists(data.path / "escaped"));
+}
+
+// The built-in back end, with writes that fail while `failing` is set (a full disk).
+struct FlakyStorage : QKSDK::Tools::QKCacheStorage {
+    bool failing = false;
+    void hook_setStorage(const std::string& key, const std::string& data) override {
+        if (failing) throw std::runtime_error("No space left on device");
+        QKCacheStorage::hook_setStorage(key, data);
+    }
+};
+
+TEST_F(AdCounters, AFailedSaveKeepsTheLastCompleteMapAndCountingGoesOn) {
+    auto storage = std::make_shared<FlakyStorage>();
+    QKSDK::Tools::QKStorageManager::storageDelegate(storage);
+    allKeys();
+    for (int i = 0; i < 10; ++i) exps().setStoreValue("dtid1001.rc");
+    const std::string saved = *QKSDK::Tools::QKTools::ReadAllText(storedFile());
+    storage->failing = true;
+    kestle::LogCapture logs;
+    for (int i = 0; i < 10; ++i) exps().setStoreValue("dtid1001.rc"); // the save throws inside
+    EXPECT_TRUE(logs.contains("saving the ad counters failed: No space left on device", kestle::LogLevel::Error));
+    EXPECT_EQ(*QKSDK::Tools::QKTools::ReadAllText(storedFile()), saved);
+    EXPECT_EQ(exps().getStoreValue("dtid1001.rc"), 20);
+    storage->failing = false;
+    exps().saveExpValueCache();
+    EXPECT_EQ(Json::parse(*QKSDK::Tools::QKTools::ReadAllText(storedFile()))["dtid1001.rc"]["exp_value"], 20);
 }
 
 } // namespace
