@@ -18,6 +18,7 @@
 #include "qksdk/Base/Ad/QKAdvBase.h"
 #include "qksdk/Base/Ad/QKAdvEnum.h"
 #include "qksdk/Base/Ad/QKAdvItem.h"
+#include "qksdk/Base/Ad/QKAdvManagerHost.h"
 #include "qksdk/Base/Ad/QKAdvSlot.h"
 #include "qksdk/Base/Ad/QKAdvTemplate.h"
 #include "qksdk/Tools/QKSingleton.h"
@@ -74,6 +75,11 @@ public:
     static bool isAllowPlay(QKAdvEnum::AdvType advType);
     static void updateExp(const std::string& templateId, QKAdvEnum::AdvType advType, QKAdvEnum::CountExp countExp);
     static std::vector<std::string> systemExpKeyArray();
+
+#if HOLE_DEBUG_TOOLS
+    // The debug switch "every ad request succeeds without an ad" (developer builds only).
+    static bool& isReturnSuccess() { return QKAdvManagerHost::isReturnSuccess; }
+#endif
 
     // Makes this manager the SDK manager's ad host (QKAdvManagerHost).
     static void installAsHost();

@@ -358,7 +358,7 @@ TEST_F(AdSdkTest, SharedObjectServesOneRequestAtATime) {
 #if HOLE_DEBUG_TOOLS
 TEST_F(AdSdkTest, ReturnSuccessSwitchAnswersWithoutAnAd) {
     startWith("");
-    QKSDK::Base::Ad::QKAdvManagerHost::isReturnSuccess = true;
+    QKSDK::Base::Ad::QKAdvManager::isReturnSuccess() = true;
     open("anything");
     EXPECT_EQ(takeReplies(), successTexts("anything", 1));
     EXPECT_TRUE(reports.empty());
