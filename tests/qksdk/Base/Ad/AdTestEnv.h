@@ -48,8 +48,9 @@ protected:
     }
 
     // Starts the SDK with the test channel, shakes hands and sets the show list.
-    void startWith(const std::string& showList, const Json& config = Json::object()) {
-        configure("QKModuleAdvTest", config);
+    void startWith(const std::string& showList, const Json& config = Json::object(),
+                   const std::string& modules = "QKModuleAdvTest") {
+        configure(modules, config);
         start();
         handshake();
         setShowList(showList);

@@ -355,6 +355,37 @@ TEST_F(AdSdkTest, SharedObjectServesOneRequestAtATime) {
     EXPECT_EQ(takeReplies(), successTexts("b", 1));
 }
 
+// A second channel whose ad module lists the same ad-object classes.
+struct SecondChannel : QKSDK::Base::QKSdkModule {
+    std::string getAdvMainType() override { return "QKAdvTestBaseB"; }
+    void OnInitModule() override {}
+};
+
+TEST_F(AdSdkTest, AnAdObjectClassReportedTwiceBelongsToTheLaterModule) {
+    QKSDK::Base::QKModuleRegistry::registerModule("QKModuleAdvTestB", [] { return std::make_shared<SecondChannel>(); });
+    QKSDK::Base::Ad::QKAdvBase::registerAdvType("QKAdvTestBaseB", [] {
+        return std::make_shared<QKSDK::Modules::QKModuleAdvTest::QKAdvTestBase>();
+    });
+    startWith(kShowList, Json::object(), "QKModuleAdvTest,QKModuleAdvTestB");
+    EXPECT_EQ(ads().allAdvObjectTypeCache.size(), 5u); // one registration per class name
+    const auto& owner = ads().advObjectTypeToAdvBaseCache.at("QKSDK::Modules::QKModuleAdvTest::QKAdvTestVideo");
+    EXPECT_EQ(owner->className(), "QKAdvTestBaseB");
+    EXPECT_TRUE(owner->boundObject("QKSDK::Modules::QKModuleAdvTest::QKAdvTestVideo", "v1"));
+    QKAdvTestObject::script("v1").onPlay = {Step::show(), Step::close(1)};
+    open("video");
+    EXPECT_EQ(takeReplies(), successTexts("video", 1));
+}
+
+TEST_F(AdSdkTest, AnAdModuleNameWithoutAClassIsSkipped) {
+    QKSDK::Base::QKModuleRegistry::registerModule("QKModuleAdvTestB", [] { return std::make_shared<SecondChannel>(); });
+    startWith(kShowList, Json::object(), "QKModuleAdvTestB");
+    EXPECT_TRUE(ads().allAdvObjectTypeCache.empty());
+    open("video");
+    auto texts = takeReplies();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("该策略 所有模板都不可用"), std::string::npos);
+}
+
 #if HOLE_DEBUG_TOOLS
 TEST_F(AdSdkTest, ReturnSuccessSwitchAnswersWithoutAnAd) {
     startWith("");
