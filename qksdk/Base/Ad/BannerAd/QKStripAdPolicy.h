@@ -1,0 +1,35 @@
+// QKStripAdPolicy: what tells banners and custom ads apart. Both are channel-drawn ads
+// shown at a style and handled by the same item, handle and manager (QKStripItem,
+// QKStripNormalAd, QKStripManager); the policy names their settings, how the style of
+// a show is found, whether automatic refresh is one switch or a table per placement,
+// and whether the user can close the ad in the channel's view.
+#pragma once
+#include "qksdk/Base/Ad/BannerAd/QKChannelBannerAd.h"
+
+namespace QKSDK::Base::Ad {
+
+struct QKStripAdPolicy {
+    const char* logTag;
+    // Automatic refresh: an int setting (on at 1), or, when `autoRefreshPerArg`, a JSON
+    // object of placement argument (or "*") to 0 / 1.
+    const char* autoRefreshKey;
+    bool autoRefreshPerArg;
+    const char* refreshIntervalsKey; // s, default 30
+    const char* validShowCountKey;   // default 2
+    const char* cdKey;               // ms, default 30000; at least 15 s
+    // Style table: a JSON object of tag (banner) or placement argument (custom) to a
+    // style object, "*" for any other.
+    const char* styleTableKey;
+    // Banners take the request's "layout" first and key the table by its tag; custom
+    // ads key it by the placement argument and ignore the request.
+    bool styleFromRequest;
+    const char* styleLogName; // "this.channelBannerStyle" / "this.channelCustomStyle"
+    QKChannelBannerAd::Style styleDefaults;
+    // The user can close the ad in the channel's view; the handle hears of it.
+    bool userClosable;
+
+    static const QKStripAdPolicy& banner();
+    static const QKStripAdPolicy& custom();
+};
+
+} // namespace QKSDK::Base::Ad
