@@ -6,24 +6,27 @@
 #pragma once
 #include "qksdk/Base/Ad/BannerAd/QKChannelBannerAd.h"
 
+#include <string>
+
 namespace QKSDK::Base::Ad {
 
+// Keys are held as strings so that reading a setting on the tick allocates nothing.
 struct QKStripAdPolicy {
-    const char* logTag;
+    std::string logTag;
     // Automatic refresh: an int setting (on at 1), or, when `autoRefreshPerArg`, a JSON
     // object of placement argument (or "*") to 0 / 1.
-    const char* autoRefreshKey;
+    std::string autoRefreshKey;
     bool autoRefreshPerArg;
-    const char* refreshIntervalsKey; // s, default 30
-    const char* validShowCountKey;   // default 2
-    const char* cdKey;               // ms, default 30000; at least 15 s
+    std::string refreshIntervalsKey; // s, default 30
+    std::string validShowCountKey;   // default 2
+    std::string cdKey;               // ms, default 30000; at least 15 s
     // Style table: a JSON object of tag (banner) or placement argument (custom) to a
     // style object, "*" for any other.
-    const char* styleTableKey;
+    std::string styleTableKey;
     // Banners take the request's "layout" first and key the table by its tag; custom
     // ads key it by the placement argument and ignore the request.
     bool styleFromRequest;
-    const char* styleLogName; // "this.channelBannerStyle" / "this.channelCustomStyle"
+    std::string styleLogName; // "this.channelBannerStyle" / "this.channelCustomStyle"
     QKChannelBannerAd::Style styleDefaults;
     // The user can close the ad in the channel's view; the handle hears of it.
     bool userClosable;

@@ -36,10 +36,13 @@ QKStripItem::QKStripItem(const QKStripAdPolicy& p, std::string a, std::shared_pt
 
 bool QKStripItem::autoRefresh() const {
     if (!policy.autoRefreshPerArg) return QKConfig::getIntValue(policy.autoRefreshKey, 0) == 1;
-    auto table = QKConfig::GetJsonData(policy.autoRefreshKey);
+    return autoRefresh(QKConfig::GetJsonData(policy.autoRefreshKey));
+}
+bool QKStripItem::autoRefresh(const std::optional<nlohmann::ordered_json>& table) const {
+    if (!policy.autoRefreshPerArg) return QKConfig::getIntValue(policy.autoRefreshKey, 0) == 1;
     if (!table || !table->is_object()) return false;
-    const char* key = table->contains(arg) ? arg.c_str() : "*";
-    return Tools::QKTools::getIntValue(*table, key, 0) == 1;
+    if (table->contains(arg)) return Tools::QKTools::getIntValue(*table, arg, 0) == 1;
+    return Tools::QKTools::getIntValue(*table, "*", 0) == 1;
 }
 int QKStripItem::adIntervals() const { return QKConfig::getIntValue(policy.refreshIntervalsKey, 30); }
 int QKStripItem::allowShowNum() const { return QKConfig::getIntValue(policy.validShowCountKey, 2); }

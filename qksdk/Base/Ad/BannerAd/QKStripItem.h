@@ -7,6 +7,8 @@
 #include "qksdk/Base/Ad/BannerAd/QKStripAdPolicy.h"
 #include "qksdk/Base/Ad/CustomAd/QKChannelCustomAd.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +28,8 @@ public:
 
     // Settings, read each time they are needed.
     bool autoRefresh() const;
+    // The same, from the per-placement table already read (custom ads).
+    bool autoRefresh(const std::optional<nlohmann::ordered_json>& table) const;
     int adIntervals() const;
     int allowShowNum() const;
     int requestCD() const;

@@ -9,9 +9,12 @@ namespace QKSDK::Base::Ad {
 void QKStripManager::tick() {
     tickItems_.clear();
     for (auto& entry : itemCache) tickItems_.push_back(entry.second);
+    // The per-placement table is read once for the whole tick.
+    std::optional<Json> table;
+    if (policy_.autoRefreshPerArg && !tickItems_.empty()) table = QKConfig::GetJsonData(policy_.autoRefreshKey);
     for (auto& item : tickItems_) {
         item->performSecond();
-        if (item->autoRefresh() && item->allowLoad()) item->loadData();
+        if (item->autoRefresh(table) && item->allowLoad()) item->loadData();
     }
     tickItems_.clear();
 }

@@ -18,7 +18,10 @@ void removeOne(std::vector<const QKAdvGameNativeAd*>& list, const QKAdvGameNativ
 }
 } // namespace
 
-bool QKNativeItem::autoRefresh() { return QKConfig::getIntValue("i_sdk_native_autoRefresh_mode", 0) == 1; }
+bool QKNativeItem::autoRefresh() {
+    static const std::string key = "i_sdk_native_autoRefresh_mode"; // read on every tick
+    return QKConfig::getIntValue(key, 0) == 1;
+}
 int QKNativeItem::adIntervals() { return QKConfig::getIntValue("i_sdk_native_autoRefresh_intervals", 30); }
 int QKNativeItem::allowShowNum() { return QKConfig::getIntValue("i_sdk_native_valid_show_count", 2); }
 int QKNativeItem::requestCD() { return std::max(QKConfig::getIntValue("i_sdk_adv_native_life_time", 30000) / 1000, 15); }
