@@ -37,11 +37,29 @@ void deliver(const char* what, const F& callback, A&&... args) {
     }
 }
 
-// The answer as JSON, or none when it is not JSON.
-std::optional<Json> parseAnswer(const std::string& answer) {
+const char* const kReport = "ReportShareReward";
+const char* const kQuery = "QueryShareResultRequest";
+
+// The answer as JSON; an answer that is not JSON is logged and failed with
+// `prefix` + the answer, and gives none.
+std::optional<Json> parseAnswer(const char* what, const std::string& answer, const std::string& prefix,
+                                const QKNormalShareBase::TextCallback& fail) {
     Json j = Json::parse(answer, nullptr, false);
-    if (j.is_discarded()) return std::nullopt;
-    return j;
+    if (!j.is_discarded()) return j;
+    QKLog::logError(QKNormalShareBase::TAG, std::string(what) + ": " + prefix + answer);
+    deliver(what, fail, prefix + answer);
+    return std::nullopt;
+}
+
+// The service address of `path`; a base address that makes no absolute URL is logged
+// and failed with `prefix` (QKHttp would drop such a request without a word).
+std::optional<std::string> serviceAddress(const char* what, const std::string& base, const std::string& path,
+                                          const std::string& prefix, const QKNormalShareBase::TextCallback& fail) {
+    std::string url = base + path;
+    if (QKHttp::isAbsoluteUrl(url)) return url;
+    QKLog::logError(QKNormalShareBase::TAG, std::string(what) + ": " + QKNormalShareBase::BAD_ADDRESS + " " + url);
+    deliver(what, fail, prefix + QKNormalShareBase::BAD_ADDRESS);
+    return std::nullopt;
 }
 
 } // namespace
@@ -79,24 +97,15 @@ void QKNormalShareBase::ReportShareReward(const std::string& openId, const std::
     // Ids come from the channel; a stray invalid UTF-8 byte is replaced, not thrown on.
     const std::string text = report.dump(-1, ' ', false, Json::error_handler_t::replace);
     const Json body = {{"data", Tools::QKEncipher::Aes128CBCEncrypt(text)}};
-    const std::string url = baseAddress() + REPORT_PATH;
-    if (!QKHttp::isAbsoluteUrl(url)) {
-        QKLog::logError(TAG, "ReportShareReward: " + BAD_ADDRESS + " " + url);
-        deliver("ReportShareReward fail", fail, REPORT_SEND_FAIL + BAD_ADDRESS);
-        return;
-    }
+    const auto url = serviceAddress(kReport, baseAddress(), REPORT_PATH, REPORT_SEND_FAIL, fail);
+    if (!url) return;
     QKHttp::PostJson(
-        url, body.dump(),
+        *url, body.dump(),
         [success, fail](const std::string& answer) {
-            const auto j = parseAnswer(answer);
-            if (!j) {
-                QKLog::logError(TAG, REPORT_PARSE_FAIL + answer);
-                deliver("ReportShareReward fail", fail, REPORT_PARSE_FAIL + answer);
-                return;
-            }
-            deliver("ReportShareReward success", success, QKTools::getIntValue(*j, "code", -1) == 0);
+            if (const auto j = parseAnswer(kReport, answer, REPORT_PARSE_FAIL, fail))
+                deliver(kReport, success, QKTools::getIntValue(*j, "code", -1) == 0);
         },
-        [fail](const std::string& error) { deliver("ReportShareReward fail", fail, REPORT_SEND_FAIL + error); });
+        [fail](const std::string& error) { deliver(kReport, fail, REPORT_SEND_FAIL + error); });
 }
 
 void QKNormalShareBase::QueryShareResultRequest(QKNormalShareQueryType type, const std::string& openId,
@@ -105,34 +114,26 @@ void QKNormalShareBase::QueryShareResultRequest(QKNormalShareQueryType type, con
     const int64_t now = QKTools::GetTimeStamp();
     const int64_t coolDown = QKConfig::getLongValue(QUERY_CD_KEY, 0);
     if (type == QKNormalShareQueryType::One && _queryTime > 0 && now - _queryTime < coolDown) {
-        deliver("QueryShareResultRequest fail", fail, QUERY_BUSY);
+        deliver(kQuery, fail, QUERY_BUSY);
         return;
     }
     _queryTime = now;
-    const std::string url = baseAddress() + QUERY_PATH;
-    if (!QKHttp::isAbsoluteUrl(url)) {
-        QKLog::logError(TAG, "QueryShareResultRequest: " + BAD_ADDRESS + " " + url);
-        deliver("QueryShareResultRequest fail", fail, QUERY_SEND_FAIL + BAD_ADDRESS);
-        return;
-    }
+    const auto url = serviceAddress(kQuery, baseAddress(), QUERY_PATH, QUERY_SEND_FAIL, fail);
+    if (!url) return;
     // QKHttp percent-encodes the keys and values.
     QKHttp::GetString(
-        url, {{"openId", openId}, {"channelId", channelId}, {"appId", appId}},
+        *url, {{"openId", openId}, {"channelId", channelId}, {"appId", appId}},
         [success, fail](const std::string& answer) {
-            const auto j = parseAnswer(answer);
-            if (!j) {
-                QKLog::logError(TAG, QUERY_PARSE_FAIL + answer);
-                deliver("QueryShareResultRequest fail", fail, QUERY_PARSE_FAIL + answer);
-                return;
-            }
+            const auto j = parseAnswer(kQuery, answer, QUERY_PARSE_FAIL, fail);
+            if (!j) return;
             if (QKTools::getIntValue(*j, "code", -1) != 0) {
-                deliver("QueryShareResultRequest fail", fail, QUERY_RESULT_FAIL + QKTools::getStringValue(*j, "msg", ""));
+                deliver(kQuery, fail, QUERY_RESULT_FAIL + QKTools::getStringValue(*j, "msg", ""));
                 return;
             }
             const Json* data = QKTools::GetJsonData(*j, "data");
-            deliver("QueryShareResultRequest success", success, data ? QKTools::getIntValue(*data, "count", 0) : 0);
+            deliver(kQuery, success, data ? QKTools::getIntValue(*data, "count", 0) : 0);
         },
-        [fail](const std::string& error) { deliver("QueryShareResultRequest fail", fail, QUERY_SEND_FAIL + error); });
+        [fail](const std::string& error) { deliver(kQuery, fail, QUERY_SEND_FAIL + error); });
 }
 
 // ---- online-time rule -----------------------------------------------------------------

@@ -44,6 +44,14 @@ public:
     }
 };
 
+// One answer of the service and the one callback call it must end in.
+struct AnswerCase {
+    const char* name;
+    std::string answer;
+    int status;
+    std::string expected;
+};
+
 // What one request ended in: every callback call, in order.
 struct Outcome {
     std::vector<std::string> calls;
@@ -111,6 +119,29 @@ struct ShareThreaded : sdktest::SdkTest {
         EXPECT_EQ(body.size(), 1u);
         return Json::parse(QKSDK::Tools::QKEncipher::Aes128CBCDecrypt(body.at("data").get<std::string>()));
     }
+    // The request ended in exactly one callback call, `expected` (a trailing '*' matches
+    // any rest).
+    static void expectOnly(const Outcome& o, const std::string& expected) {
+        ASSERT_EQ(o.calls.size(), 1u);
+        if (expected.back() == '*')
+            EXPECT_EQ(o.calls[0].rfind(expected.substr(0, expected.size() - 1), 0), 0u) << o.calls[0];
+        else
+            EXPECT_EQ(o.calls[0], expected);
+    }
+    // Serves the case's answer on `answer`/`status`, sends one request and checks its outcome.
+    template <class Send>
+    void runCase(const AnswerCase& c, std::string& answer, int& status, Send send) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard lk(mu);
+            answer = c.answer;
+            status = c.status;
+        }
+        Outcome o;
+        send(o);
+        settle(o);
+        expectOnly(o, c.expected);
+    }
     // Frames until the request has its outcome, then a few more so that a second
     // callback would show.
     void settle(const Outcome& o) {
@@ -136,13 +167,7 @@ TEST_F(ShareThreaded, ReportBodyIsTheFourIdsEnciphered) {
 }
 
 TEST_F(ShareThreaded, ReportEndsInExactlyOneOutcome) {
-    struct Case {
-        const char* name;
-        std::string answer;
-        int status;
-        std::string expected; // the one callback call; a trailing '*' matches any rest
-    };
-    const Case cases[] = {
+    const AnswerCase cases[] = {
         {"code 0", R"({"code":0})", 200, "success:true"},
         {"code 3", R"({"code":3,"msg":"no"})", 200, "success:false"},
         {"code missing", R"({"msg":"?"})", 200, "success:false"},
@@ -150,22 +175,9 @@ TEST_F(ShareThreaded, ReportEndsInExactlyOneOutcome) {
         {"HTTP error", R"({"code":0})", 500, "fail:服务端上报失败：*"},
     };
     TestShare share;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        {
-            std::lock_guard lk(mu);
-            reportAnswer = c.answer;
-            reportStatus = c.status;
-        }
-        Outcome o;
-        share.ReportShareReward("a", "b", "c", "d", o.onBool(), o.onFail());
-        settle(o);
-        ASSERT_EQ(o.calls.size(), 1u);
-        if (c.expected.back() == '*')
-            EXPECT_EQ(o.calls[0].rfind(c.expected.substr(0, c.expected.size() - 1), 0), 0u) << o.calls[0];
-        else
-            EXPECT_EQ(o.calls[0], c.expected);
-    }
+    for (const auto& c : cases)
+        runCase(c, reportAnswer, reportStatus,
+                [&](Outcome& o) { share.ReportShareReward("a", "b", "c", "d", o.onBool(), o.onFail()); });
 }
 
 TEST_F(ShareThreaded, ThrowingSuccessCallbackIsLoggedAndNeverFails) {
@@ -174,19 +186,13 @@ TEST_F(ShareThreaded, ThrowingSuccessCallbackIsLoggedAndNeverFails) {
     Outcome o;
     share.ReportShareReward(
         "a", "b", "c", "d", [](bool) { throw std::runtime_error("game bug"); }, o.onFail());
-    EXPECT_TRUE(pumpUntil([&] { return cap.contains("ReportShareReward success callback failed: game bug"); }));
+    EXPECT_TRUE(pumpUntil([&] { return cap.contains("ReportShareReward callback failed: game bug"); }));
     frames(3);
     EXPECT_TRUE(o.calls.empty());
 }
 
 TEST_F(ShareThreaded, QueryOutcomes) {
-    struct Case {
-        const char* name;
-        std::string answer;
-        int status;
-        std::string expected;
-    };
-    const Case cases[] = {
+    const AnswerCase cases[] = {
         {"count", R"({"code":0,"data":{"count":4}})", 200, "success:4"},
         {"no data", R"({"code":0})", 200, "success:0"},
         {"service refuses", R"({"code":1,"msg":"no such user"})", 200, "fail:服务端结果失败:no such user"},
@@ -195,22 +201,10 @@ TEST_F(ShareThreaded, QueryOutcomes) {
         {"HTTP error", R"({"code":0})", 503, "fail:服务端查询失败：*"},
     };
     TestShare share; // no cool-down configured: every query goes out
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        {
-            std::lock_guard lk(mu);
-            queryAnswer = c.answer;
-            queryStatus = c.status;
-        }
-        Outcome o;
-        share.QueryShareResultRequest(QKNormalShareQueryType::One, "p", "ch", "app", o.onInt(), o.onFail());
-        settle(o);
-        ASSERT_EQ(o.calls.size(), 1u);
-        if (c.expected.back() == '*')
-            EXPECT_EQ(o.calls[0].rfind(c.expected.substr(0, c.expected.size() - 1), 0), 0u) << o.calls[0];
-        else
-            EXPECT_EQ(o.calls[0], c.expected);
-    }
+    for (const auto& c : cases)
+        runCase(c, queryAnswer, queryStatus, [&](Outcome& o) {
+            share.QueryShareResultRequest(QKNormalShareQueryType::One, "p", "ch", "app", o.onInt(), o.onFail());
+        });
     EXPECT_EQ(queryCount(), std::size(cases));
 }
 
