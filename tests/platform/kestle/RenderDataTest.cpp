@@ -95,7 +95,7 @@ TEST_F(EngineTest, ParticleSystemPlaysStopsAndEndsWhenNotLooping) {
 
 TEST_F(EngineTest, RenderComponentsComeFromTemplates) {
     Json doc = Json::parse(R"({"name": "Prop", "components": [
-        {"type": "MeshFilter", "fields": {"mesh": "Assets/Game/mesh/box"}},
+        {"type": "MeshFilter", "fields": {"mesh": "builtin:box"}},
         {"type": "MeshRenderer", "fields": {"materials": [{"color": "#00FF00", "texture": "Assets/Game/tex/a.png",
                                                            "floats": {"_Metallic": 0.5}}]}},
         {"type": "Light", "fields": {"type": 2, "intensity": 2.5, "color": [1, 0.5, 0]}},
@@ -105,7 +105,7 @@ TEST_F(EngineTest, RenderComponentsComeFromTemplates) {
     auto t = Template::fromJson(doc, "prop", &err);
     ASSERT_TRUE(t) << err;
     auto* o = t->instantiate();
-    EXPECT_EQ(o->getComponent<MeshFilter>()->mesh, "Assets/Game/mesh/box");
+    EXPECT_EQ(o->getComponent<MeshFilter>()->sharedMesh, Mesh::primitive(PrimitiveType::Box));
     auto* mr = o->getComponent<MeshRenderer>();
     ASSERT_NE(mr->sharedMaterial(), nullptr);
     EXPECT_EQ(mr->sharedMaterial()->color, Color(0, 1, 0));
