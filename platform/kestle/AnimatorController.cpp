@@ -1,7 +1,6 @@
 #include "platform/kestle/AnimatorController.h"
 
-#include "platform/kestle/Log.h"
-#include "platform/kestle/Template.h"
+#include "platform/kestle/detail/AssetFile.h"
 
 #include <algorithm>
 #include <map>
@@ -9,8 +8,8 @@
 namespace kestle {
 
 namespace {
-std::map<std::string, std::shared_ptr<const AnimatorController>>& cache() {
-    static std::map<std::string, std::shared_ptr<const AnimatorController>> c;
+detail::AssetCache<const AnimatorController>& cache() {
+    static detail::AssetCache<const AnimatorController> c;
     return c;
 }
 
@@ -246,27 +245,11 @@ Json AnimatorController::toJson() const {
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::load(const std::string& address, std::string* error) {
-    auto& c = cache();
-    if (auto it = c.find(address); it != c.end()) return it->second;
-    std::string err;
-    auto doc = readJsonAsset(address, &err);
-    std::shared_ptr<const AnimatorController> ctl;
-    if (doc) {
-        try {
-            auto parsed = std::const_pointer_cast<AnimatorController>(fromJson(*doc));
-            parsed->source_ = address;
-            ctl = parsed;
-        } catch (const FieldError& e) {
-            err = address + ": " + e.what();
-        }
-    }
-    if (!ctl) {
-        if (error) *error = err;
-        else Log::error("animator controller " + err);
-        return nullptr;
-    }
-    c[address] = ctl;
-    return ctl;
+    return detail::loadAsset(cache(), address, error, "animator controller", [&](const Json& doc) {
+        auto parsed = std::const_pointer_cast<AnimatorController>(fromJson(doc));
+        parsed->source_ = address;
+        return std::shared_ptr<const AnimatorController>(parsed);
+    });
 }
 
 void AnimatorController::clearCache() { cache().clear(); }
@@ -278,9 +261,8 @@ void FieldCodec<std::shared_ptr<const AnimatorController>>::read(std::shared_ptr
         return;
     }
     if (j.is_string()) {
-        std::string err;
-        c = AnimatorController::load(j.get<std::string>(), &err);
-        if (!c) throw FieldError("animator controller " + err);
+        c = detail::assetForField<const AnimatorController>(j.get<std::string>(), "animator controller",
+                                                            AnimatorController::load);
         return;
     }
     c = AnimatorController::fromJson(j);

@@ -1,13 +1,12 @@
 #include "platform/kestle/Material.h"
 
-#include "platform/kestle/Log.h"
-#include "platform/kestle/Template.h"
+#include "platform/kestle/detail/AssetFile.h"
 
 namespace kestle {
 
 namespace {
-std::map<std::string, std::shared_ptr<Material>>& cache() {
-    static std::map<std::string, std::shared_ptr<Material>> c;
+detail::AssetCache<Material>& cache() {
+    static detail::AssetCache<Material> c;
     return c;
 }
 
@@ -79,26 +78,11 @@ Json Material::toJson() const {
 }
 
 std::shared_ptr<Material> Material::load(const std::string& address, std::string* error) {
-    auto& c = cache();
-    if (auto it = c.find(address); it != c.end()) return it->second;
-    std::string err;
-    auto doc = readJsonAsset(address, &err);
-    std::shared_ptr<Material> m;
-    if (doc) {
-        try {
-            m = fromJson(*doc);
-        } catch (const FieldError& e) {
-            err = address + ": " + e.what();
-        }
-    }
-    if (!m) {
-        if (error) *error = err;
-        else Log::error("material " + err);
-        return nullptr;
-    }
-    m->source_ = address;
-    c[address] = m;
-    return m;
+    return detail::loadAsset(cache(), address, error, "material", [&](const Json& doc) {
+        auto m = fromJson(doc);
+        m->source_ = address;
+        return m;
+    });
 }
 
 void Material::clearCache() { cache().clear(); }
@@ -109,9 +93,7 @@ void FieldCodec<std::shared_ptr<Material>>::read(std::shared_ptr<Material>& m, c
         return;
     }
     if (j.is_string()) {
-        std::string err;
-        m = Material::load(j.get<std::string>(), &err);
-        if (!m) throw FieldError("material " + err);
+        m = detail::assetForField<Material>(j.get<std::string>(), "material", Material::load);
         return;
     }
     m = Material::fromJson(j);

@@ -1,7 +1,6 @@
 #include "platform/kestle/Mesh.h"
 
-#include "platform/kestle/Log.h"
-#include "platform/kestle/Template.h"
+#include "platform/kestle/detail/AssetFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,14 @@ bool indicesFit(const std::vector<int>& t, size_t vertexCount) {
     for (int i : t)
         if (i < 0 || static_cast<size_t>(i) >= vertexCount) return false;
     return true;
+}
+
+// Per-vertex data must be absent or one per vertex; logs a refusal.
+bool perVertex(size_t got, size_t vertexCount, const std::string& mesh, const char* what) {
+    if (got == 0 || got == vertexCount) return true;
+    Log::error("Mesh \"" + mesh + "\": " + std::to_string(got) + " " + what + " for " + std::to_string(vertexCount) +
+               " vertices; not changed");
+    return false;
 }
 
 // Builds a primitive from vertices with outward normals; triangles are turned to wind
@@ -144,7 +151,7 @@ std::shared_ptr<Mesh> buildPrimitive(PrimitiveType type) {
 }
 
 struct Caches {
-    std::map<std::string, std::shared_ptr<Mesh>> files;
+    detail::AssetCache<Mesh> files;
     std::map<PrimitiveType, std::shared_ptr<Mesh>> primitives;
 };
 Caches& caches() {
@@ -187,21 +194,13 @@ bool Mesh::setVertices(std::vector<glm::vec3> v) {
 }
 
 bool Mesh::setNormals(std::vector<glm::vec3> n) {
-    if (!n.empty() && n.size() != vertices_.size()) {
-        Log::error("Mesh \"" + name + "\": " + std::to_string(n.size()) + " normals for " +
-                   std::to_string(vertices_.size()) + " vertices; normals not changed");
-        return false;
-    }
+    if (!perVertex(n.size(), vertices_.size(), name, "normals")) return false;
     normals_ = std::move(n);
     return true;
 }
 
 bool Mesh::setUV(std::vector<glm::vec2> uv) {
-    if (!uv.empty() && uv.size() != vertices_.size()) {
-        Log::error("Mesh \"" + name + "\": " + std::to_string(uv.size()) + " texture coordinates for " +
-                   std::to_string(vertices_.size()) + " vertices; not changed");
-        return false;
-    }
+    if (!perVertex(uv.size(), vertices_.size(), name, "texture coordinates")) return false;
     uv_ = std::move(uv);
     return true;
 }
@@ -321,27 +320,12 @@ Json Mesh::toJson() const {
 }
 
 std::shared_ptr<Mesh> Mesh::load(const std::string& address, std::string* error) {
-    auto& files = caches().files;
-    if (auto it = files.find(address); it != files.end()) return it->second;
-    std::string err;
-    auto doc = readJsonAsset(address, &err);
-    std::shared_ptr<Mesh> m;
-    if (doc) {
-        try {
-            m = fromJson(*doc);
-        } catch (const FieldError& e) {
-            err = address + ": " + e.what();
-        }
-    }
-    if (!m) {
-        if (error) *error = err;
-        else Log::error("mesh " + err);
-        return nullptr;
-    }
-    m->source_ = address;
-    if (m->name.empty()) m->name = address.substr(address.find_last_of('/') + 1);
-    files[address] = m;
-    return m;
+    return detail::loadAsset(caches().files, address, error, "mesh", [&](const Json& doc) {
+        auto m = fromJson(doc);
+        m->source_ = address;
+        if (m->name.empty()) m->name = address.substr(address.find_last_of('/') + 1);
+        return m;
+    });
 }
 
 void Mesh::clearCache() {
@@ -374,9 +358,7 @@ void FieldCodec<std::shared_ptr<Mesh>>::read(std::shared_ptr<Mesh>& m, const Jso
         m = Mesh::primitive(type);
         return;
     }
-    std::string err;
-    m = Mesh::load(s, &err);
-    if (!m) throw FieldError("mesh " + err);
+    m = detail::assetForField<Mesh>(s, "mesh", Mesh::load);
 }
 
 Json FieldCodec<std::shared_ptr<Mesh>>::write(const std::shared_ptr<Mesh>& m) {
