@@ -194,8 +194,10 @@ void Animator::update(float dt) {
     }
 }
 
-void Animator::onEnabled() {
-    if (!keepStateOnDisable || bound_ != controller) reset();
+void Animator::onDisabled() {
+    // Reset when switched off rather than on, so parameters that other behaviours set in
+    // their onEnabled stand whatever the component order.
+    if (!keepStateOnDisable) reset();
 }
 
 void Animator::onFrame() { update(Time::deltaTime()); }

@@ -10,8 +10,9 @@
 // Events call the named method (Behaviour::registerMethod) with the event's text on the
 // behaviours of this object; an event nobody takes is logged as a warning.
 //
-// Becoming enabled again starts over in the default states with default parameters,
-// unless keepStateOnDisable is set. A parameter or state name the controller does not
+// Switched off (disabled or its object deactivated), it goes back to the default states
+// and parameters, unless keepStateOnDisable is set; so a pooled unit shown again starts
+// fresh, with whatever its behaviours set in their onEnabled. A parameter or state name the controller does not
 // have is logged and ignored.
 #pragma once
 #include "platform/kestle/AnimatorController.h"
@@ -59,7 +60,7 @@ public:
     // Advances by `dt` seconds of animation time (onFrame passes the frame's game time).
     void update(float dt);
 
-    void onEnabled() override;
+    void onDisabled() override;
     void onFrame() override;
 
 private:

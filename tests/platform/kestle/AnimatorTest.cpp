@@ -161,12 +161,28 @@ TEST_F(Animators, PlayHasStateSpeedAndEnabled) {
     anim->setBool("nope", true);
     EXPECT_TRUE(log().contains("setBool(\"nope\"): no such parameter"));
 
+    anim->keepStateOnDisable = true;
     anim->setEnabled(false);
     runFrames(12);
-    EXPECT_NEAR(anim->currentState().normalizedTime, 0.4f, 1e-3f) << "a disabled animator stands still";
     anim->setEnabled(true);
-    EXPECT_EQ(state(), "idle") << "enabled again, it starts over in the default state";
+    EXPECT_EQ(state(), "fast");
+    EXPECT_NEAR(anim->currentState().normalizedTime, 0.4f, 1e-3f) << "a disabled animator stands still";
+    anim->keepStateOnDisable = false;
+    anim->setEnabled(false);
+    anim->setEnabled(true);
+    EXPECT_EQ(state(), "idle") << "switched off and on, it starts over in the default state";
     EXPECT_FALSE(anim->getBool("isRun"));
+
+    // A pooled unit shown again: what a behaviour sets while it is shown stands, even
+    // when that behaviour's onEnabled runs before the animator's.
+    anim->setBool("isDie", true);
+    runFrames(2);
+    unit->setActive(false);
+    anim->setBool("isRun", true);
+    unit->setActive(true);
+    EXPECT_EQ(state(), "idle");
+    EXPECT_FALSE(anim->getBool("isDie"));
+    EXPECT_TRUE(anim->getBool("isRun"));
 }
 
 TEST_F(Animators, TemplateCarriesControllerFileAndInlineControllers) {
