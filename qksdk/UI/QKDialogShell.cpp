@@ -79,6 +79,22 @@ std::shared_ptr<View::QKTextView> QKDialogShell::addBodyText(const std::string& 
     return t;
 }
 
+std::shared_ptr<View::QKLinearLayout> QKDialogShell::addLinkList(std::size_t n) {
+    auto list = std::make_shared<View::QKLinearLayout>(View::QKAbstractView::VERTICAL);
+    float w = scrollView_->width(), h = static_cast<float>(n) * 50;
+    list->setAnchorMin({0.5f, 1});
+    list->setAnchorMax({0.5f, 1});
+    list->setPivot({0.5f, 1});
+    list->setSizeDelta({w, h});
+    list->setLocalPosition({0, 0, 0});
+    if (auto* e = list->AddComponent<kestle::ui::LayoutElement>()) {
+        e->preferredHeight = h;
+        e->preferredWidth = w;
+    }
+    scrollView_->AddItem(*list);
+    return list;
+}
+
 std::shared_ptr<View::QKButton> QKDialogShell::makeLinkButton(View::QKAbstractView& list, const std::string& name,
                                                               float width, std::function<void()> onClick) {
     auto b = std::make_shared<View::QKButton>();

@@ -13,10 +13,12 @@
 #pragma once
 #include "qksdk/UI/QKUiFragment.h"
 #include "qksdk/UI/View/QKButton.h"
+#include "qksdk/UI/View/QKLinearLayout.h"
 #include "qksdk/UI/View/QKScrollView.h"
 #include "qksdk/UI/View/QKTextView.h"
 #include "qksdk/UI/View/QKViewGroup.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +48,9 @@ protected:
     // The body text of the simple and choice dialogs: as large as the scroll view,
     // aligned middle-left, pivot at its top centre, in the scroll view's content.
     std::shared_ptr<View::QKTextView> addBodyText(const std::string& content);
+    // The link list of the privacy and advanced-settings dialogs for n links: a column
+    // at the scroll view's top centre, n x 50 high, added to the scroll view.
+    std::shared_ptr<View::QKLinearLayout> addLinkList(std::size_t n);
     // A link button of a list: its action leaves the dialog open.
     static std::shared_ptr<View::QKButton> makeLinkButton(View::QKAbstractView& list, const std::string& name, float width,
                                                           std::function<void()> onClick);
