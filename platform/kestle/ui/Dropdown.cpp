@@ -93,6 +93,8 @@ KESTLE_COMPONENT(Dropdown) {
     c.base<Selectable>();
     c.field("captionText", &Dropdown::captionText);
     c.field("itemHeight", &Dropdown::itemHeight);
+    c.property<std::vector<std::string>>("options", &Dropdown::options, &Dropdown::setOptionList);
+    c.property<int>("value", &Dropdown::value, &Dropdown::setValueWithoutNotify);
 }
 
 } // namespace kestle::ui

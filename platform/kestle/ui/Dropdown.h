@@ -20,6 +20,7 @@ public:
 
     const std::vector<std::string>& options() const { return options_; }
     void setOptions(std::vector<std::string> options);
+    void setOptionList(const std::vector<std::string>& options) { setOptions(options); }
     void addOptions(const std::vector<std::string>& options);
     void clearOptions();
     int value() const { return value_; }
@@ -31,6 +32,7 @@ public:
     void hide();
 
     void onPointerClick(PointerEventData&) override;
+    void onEnabled() override { refreshCaption(); }
 
 private:
     void refreshCaption();

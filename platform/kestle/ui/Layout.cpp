@@ -214,6 +214,7 @@ KESTLE_COMPONENT(LayoutElement) {
     c.field("flexibleHeight", &LayoutElement::flexibleHeight);
 }
 KESTLE_COMPONENT(HorizontalOrVerticalLayoutGroup) {
+    c.field("padding", &HorizontalOrVerticalLayoutGroup::padding);
     c.field("childAlignment", &HorizontalOrVerticalLayoutGroup::childAlignment);
     c.field("spacing", &HorizontalOrVerticalLayoutGroup::spacing);
     c.field("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth);

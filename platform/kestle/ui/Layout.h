@@ -13,8 +13,12 @@
 // Canvas::forceUpdateCanvases().
 #pragma once
 #include "platform/kestle/Component.h"
+#include "platform/kestle/FieldCodec.h"
+#include "platform/kestle/Json.h"
 #include "platform/kestle/TextMesh.h"
 #include "platform/kestle/ui/RectTransform.h"
+
+#include <vector>
 
 namespace kestle::ui {
 
@@ -32,6 +36,34 @@ struct RectOffset {
     int vertical() const { return top + bottom; }
     bool operator==(const RectOffset&) const = default;
 };
+
+} // namespace kestle::ui
+
+namespace kestle {
+// Padding in templates: [left, right, top, bottom] or {"left", "right", "top", "bottom"}.
+template <> struct FieldCodec<ui::RectOffset> {
+    static void read(ui::RectOffset& v, const Json& j, FieldContext&) {
+        auto num = [](const Json& x) {
+            if (!x.is_number()) detail::fieldTypeError("a number", x);
+            return x.get<int>();
+        };
+        if (j.is_array() && j.size() == 4) {
+            v = {num(j[0]), num(j[1]), num(j[2]), num(j[3])};
+        } else if (j.is_object()) {
+            if (j.contains("left")) v.left = num(j["left"]);
+            if (j.contains("right")) v.right = num(j["right"]);
+            if (j.contains("top")) v.top = num(j["top"]);
+            if (j.contains("bottom")) v.bottom = num(j["bottom"]);
+        } else {
+            detail::fieldTypeError("[left, right, top, bottom]", j);
+        }
+    }
+    static Json write(const ui::RectOffset& v) { return Json::array({v.left, v.right, v.top, v.bottom}); }
+    static void copy(const ui::RectOffset& s, ui::RectOffset& d, const CloneMap&) { d = s; }
+};
+} // namespace kestle
+
+namespace kestle::ui {
 
 class LayoutGroup : public Behaviour {
 public:
