@@ -131,11 +131,18 @@ void QKUiManager::releaseGameInput() {
     updateGameEvent();
 }
 
+namespace {
+// Anchors and pivot at the parent's centre.
+void centre(View::QKAbstractView& v) {
+    v.setAnchorMin({0.5f, 0.5f});
+    v.setAnchorMax({0.5f, 0.5f});
+    v.setPivot({0.5f, 0.5f});
+}
+} // namespace
+
 std::shared_ptr<View::QKViewGroup> QKUiManager::CreatePanel(float width, float height) {
     auto v = std::make_shared<View::QKViewGroup>();
-    v->setAnchorMin({0.5f, 0.5f});
-    v->setAnchorMax({0.5f, 0.5f});
-    v->setPivot({0.5f, 0.5f});
+    centre(*v);
     v->setSizeDelta({width, height});
     v->setColor(kestle::Color::white());
     return v;
@@ -153,18 +160,14 @@ std::shared_ptr<View::QKButton> QKUiManager::CreateButton(const std::string& tex
     b->setColor(color);
     b->setSizeDelta({width, height});
     b->setSprite(std::move(sprite));
-    b->setAnchorMin({0.5f, 0.5f});
-    b->setAnchorMax({0.5f, 0.5f});
-    b->setPivot({0.5f, 0.5f});
+    centre(*b);
     return b;
 }
 
 std::shared_ptr<View::QKSprite> QKUiManager::CreateSprite(float width, float height,
                                                           std::shared_ptr<kestle::ui::Sprite> sprite) {
     auto s = std::make_shared<View::QKSprite>();
-    s->setAnchorMin({0.5f, 0.5f});
-    s->setAnchorMax({0.5f, 0.5f});
-    s->setPivot({0.5f, 0.5f});
+    centre(*s);
     s->setSizeDelta({width, height});
     s->setColor(kestle::Color::white());
     s->setSprite(std::move(sprite));

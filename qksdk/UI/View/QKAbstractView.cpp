@@ -33,6 +33,15 @@ kestle::GameObject* QKAbstractView::parent() const {
     return o ? o->parent() : nullptr;
 }
 
+kestle::ui::ContentSizeFitter* QKAbstractView::addFitter(kestle::ui::FitMode horizontal, kestle::ui::FitMode vertical) {
+    auto* f = ensure<kestle::ui::ContentSizeFitter>();
+    if (f) {
+        f->horizontalFit = horizontal;
+        f->verticalFit = vertical;
+    }
+    return f;
+}
+
 void QKAbstractView::setParent(kestle::GameObject* parent) {
     if (gameObject_.get()) transform().setParent(parent, true);
 }

@@ -7,6 +7,7 @@
 #pragma once
 #include "platform/kestle/GameObject.h"
 #include "platform/kestle/Object.h"
+#include "platform/kestle/ui/Layout.h"
 #include "platform/kestle/ui/RectTransform.h"
 
 #include <glm/glm.hpp>
@@ -58,6 +59,8 @@ public:
     template <class T> T* AddComponent() { return gameObject_.get() ? gameObject_->addComponent<T>() : nullptr; }
 
 protected:
+    // A content-size fitter on the object (added once) with the given fit modes.
+    kestle::ui::ContentSizeFitter* addFitter(kestle::ui::FitMode horizontal, kestle::ui::FitMode vertical);
     // The component of type T on the object, added when missing.
     template <class T> T* ensure() {
         auto* o = gameObject_.get();

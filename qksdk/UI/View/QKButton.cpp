@@ -21,22 +21,4 @@ QKButton::QKButton() : QKAbstractView("QKButton") {
     textView_->setLocalPosition({0, 0, 0});
 }
 
-kestle::Color QKButton::color() const {
-    auto* i = image_.get();
-    return i ? i->color : kestle::Color::white();
-}
-
-void QKButton::setColor(kestle::Color c) {
-    if (auto* i = image_.get()) i->color = c;
-}
-
-std::shared_ptr<kestle::ui::Sprite> QKButton::sprite() const {
-    auto* i = image_.get();
-    return i ? i->sprite : nullptr;
-}
-
-void QKButton::setSprite(std::shared_ptr<kestle::ui::Sprite> s) {
-    if (auto* i = image_.get()) i->sprite = std::move(s);
-}
-
 } // namespace QKSDK::UI::View

@@ -1,17 +1,17 @@
 // A button: a white image, a button and a caption text view stretched over it.
 #pragma once
 #include "qksdk/UI/View/QKClickable.h"
+#include "qksdk/UI/View/QKImageHolder.h"
 #include "qksdk/UI/View/QKTextView.h"
 
 #include <memory>
 
 namespace QKSDK::UI::View {
 
-class QKButton : public QKAbstractView, public QKClickable {
+class QKButton : public QKAbstractView, public QKImageHolder, public QKClickable {
 public:
     QKButton();
 
-    kestle::ui::Image* image() const { return image_.get(); }
     QKTextView& textView() const { return *textView_; }
 
     std::string content() const { return textView_->content(); }
@@ -24,13 +24,8 @@ public:
     void setFontSize(int s) { textView_->setFontSize(s); }
     kestle::TextAnchor textAlignment() const { return textView_->textAlignment(); }
     void setTextAlignment(kestle::TextAnchor a) { textView_->setTextAlignment(a); }
-    kestle::Color color() const;
-    void setColor(kestle::Color c);
-    std::shared_ptr<kestle::ui::Sprite> sprite() const;
-    void setSprite(std::shared_ptr<kestle::ui::Sprite> s);
 
 private:
-    kestle::Handle<kestle::ui::Image> image_;
     std::unique_ptr<QKTextView> textView_;
 };
 

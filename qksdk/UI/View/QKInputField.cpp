@@ -80,12 +80,7 @@ void QKInputField::setOnDeselect(Event::QKEventTrigger::Callback cb) {
 }
 
 kestle::ui::ContentSizeFitter* QKInputField::AddContentSizeFitter() {
-    auto* f = ensure<kestle::ui::ContentSizeFitter>();
-    if (f) {
-        f->horizontalFit = kestle::ui::FitMode::Unconstrained;
-        f->verticalFit = kestle::ui::FitMode::PreferredSize;
-    }
-    return f;
+    return addFitter(kestle::ui::FitMode::Unconstrained, kestle::ui::FitMode::PreferredSize);
 }
 
 } // namespace QKSDK::UI::View

@@ -24,12 +24,7 @@ kestle::ui::ContentSizeFitter* QKLinearLayout::addContentSizeFitter() {
 }
 
 kestle::ui::ContentSizeFitter* QKLinearLayout::addContentSizeFitter(kestle::ui::FitMode h, kestle::ui::FitMode v) {
-    auto* f = ensure<kestle::ui::ContentSizeFitter>();
-    if (f) {
-        f->horizontalFit = h;
-        f->verticalFit = v;
-    }
-    return f;
+    return addFitter(h, v);
 }
 
 kestle::ui::LayoutElement* QKLinearLayout::AddItem(QKAbstractView& view) { return view.AddComponent<kestle::ui::LayoutElement>(); }

@@ -6,15 +6,6 @@ QKSplitView::QKSplitView() : QKAbstractView("QKSplitView") {
     if (auto* i = AddComponent<kestle::ui::Image>()) image_ = kestle::Handle<kestle::ui::Image>(i);
 }
 
-kestle::Color QKSplitView::color() const {
-    auto* i = image_.get();
-    return i ? i->color : kestle::Color::white();
-}
-
-void QKSplitView::setColor(kestle::Color c) {
-    if (auto* i = image_.get()) i->color = c;
-}
-
 std::shared_ptr<QKSplitView> QKSplitView::GetNewInstance(kestle::GameObject* parent, int orientation, float width, float height) {
     auto v = std::make_shared<QKSplitView>();
     v->setParent(parent);

@@ -10,22 +10,4 @@ QKSprite::QKSprite() : QKAbstractView("QKSprite") {
     }
 }
 
-kestle::Color QKSprite::color() const {
-    auto* i = image_.get();
-    return i ? i->color : kestle::Color::white();
-}
-
-void QKSprite::setColor(kestle::Color c) {
-    if (auto* i = image_.get()) i->color = c;
-}
-
-std::shared_ptr<kestle::ui::Sprite> QKSprite::sprite() const {
-    auto* i = image_.get();
-    return i ? i->sprite : nullptr;
-}
-
-void QKSprite::setSprite(std::shared_ptr<kestle::ui::Sprite> s) {
-    if (auto* i = image_.get()) i->sprite = std::move(s);
-}
-
 } // namespace QKSDK::UI::View

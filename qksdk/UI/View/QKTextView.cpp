@@ -60,12 +60,7 @@ void QKTextView::setTextAlignment(kestle::TextAnchor a) {
 }
 
 kestle::ui::ContentSizeFitter* QKTextView::AddContentSizeFitter() {
-    auto* f = ensure<kestle::ui::ContentSizeFitter>();
-    if (f) {
-        f->horizontalFit = kestle::ui::FitMode::Unconstrained;
-        f->verticalFit = kestle::ui::FitMode::PreferredSize;
-    }
-    return f;
+    return addFitter(kestle::ui::FitMode::Unconstrained, kestle::ui::FitMode::PreferredSize);
 }
 
 } // namespace QKSDK::UI::View

@@ -9,22 +9,4 @@ QKViewGroup::QKViewGroup(const std::string& className) : QKAbstractView(classNam
     }
 }
 
-kestle::Color QKViewGroup::color() const {
-    auto* i = image_.get();
-    return i ? i->color : kestle::Color::clear();
-}
-
-void QKViewGroup::setColor(kestle::Color c) {
-    if (auto* i = image_.get()) i->color = c;
-}
-
-std::shared_ptr<kestle::ui::Sprite> QKViewGroup::sprite() const {
-    auto* i = image_.get();
-    return i ? i->sprite : nullptr;
-}
-
-void QKViewGroup::setSprite(std::shared_ptr<kestle::ui::Sprite> s) {
-    if (auto* i = image_.get()) i->sprite = std::move(s);
-}
-
 } // namespace QKSDK::UI::View
