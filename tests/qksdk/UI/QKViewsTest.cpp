@@ -93,4 +93,19 @@ TEST_F(QKUiTest, InputFieldReportsSelectionAndTakesText) {
     EXPECT_EQ(events, (std::vector<std::string>{"select:QKInputField", "deselect:QKInputField"}));
 }
 
+TEST_F(QKUiTest, OptimizeUiScalesRectanglesAndSetsFonts) {
+    kestle::Screen::setSize(720, 1280);
+    QKUiFragment f; // named "QKUiFragment"
+    EXPECT_EQ(f.canvasObject()->name(), "QKUiFragment");
+    QKTextView t;
+    t.setParent(f.canvasObject());
+    t.setSizeDelta({300, 90});
+    t.setLocalPosition({150, -60, 0});
+    QKUiFragment::optimizeUI(f.canvasObject());
+    EXPECT_EQ(t.sizeDelta(), glm::vec2(200, 60));
+    EXPECT_EQ(t.localPosition(), glm::vec3(100, -40, 0));
+    EXPECT_EQ(t.fontSize(), 36); // optimizeUI keeps font sizes
+    ASSERT_NE(t.font(), nullptr);
+}
+
 } // namespace
