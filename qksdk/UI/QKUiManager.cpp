@@ -26,7 +26,12 @@ void QKUiManager::Init() {
     kestle::Log::info("D_SHORT_EDGE_WIDTH:" + std::to_string(D_SHORT_EDGE_WIDTH));
 }
 
+void QKUiManager::followEngine() {
+    if (engine_.ensure(kestle::FrameSlot::Timers, [](float) {})) Reset();
+}
+
 void QKUiManager::EnsureInit() {
+    followEngine();
     if (!initDone_) Init();
 }
 
@@ -66,6 +71,7 @@ kestle::GameObject* QKUiManager::CreateCanvas(const std::string& name, glm::vec2
 }
 
 void QKUiManager::registerGameObjectWithCanvas(kestle::GameObject* object) {
+    followEngine();
     if (!object || object->isDestroyed() || !object->getComponent<kestle::ui::Canvas>()) return;
     kestle::Handle<kestle::GameObject> h(object);
     for (auto& c : canvases_)
@@ -107,6 +113,7 @@ void QKUiManager::updateCanvasSortOrder() {
 }
 
 void QKUiManager::updateGameEvent() {
+    followEngine();
     prune(canvases_);
     bool anyShown = std::any_of(canvases_.begin(), canvases_.end(), [](const auto& h) { return h->activeSelf(); });
     gateClosed_ = anyShown || holds_ > 0;
@@ -122,6 +129,7 @@ std::vector<kestle::GameObject*> QKUiManager::canvasObjectList() {
 }
 
 void QKUiManager::holdGameInput() {
+    followEngine();
     ++holds_;
     updateGameEvent();
 }

@@ -7,11 +7,16 @@
 // While any registered canvas is active, or any QKDialog holds it, the game's own UI
 // input is off. The gate is counted: one window closing never switches input back on
 // while another is still shown.
+//
+// The registry follows the live engine: the first use under a new engine starts from
+// the start state (design size recomputed, no canvases, no holds), so a finished run
+// leaves nothing behind.
 #pragma once
 #include "platform/kestle/Color.h"
 #include "platform/kestle/GameObject.h"
 #include "platform/kestle/Object.h"
 #include "platform/kestle/ui/Graphic.h"
+#include "platform/tween/EngineLink.h"
 #include "qksdk/UI/View/QKButton.h"
 #include "qksdk/UI/View/QKSprite.h"
 #include "qksdk/UI/View/QKViewGroup.h"
@@ -77,10 +82,13 @@ public:
     static void Reset();
 
 private:
+    // Drops the state of a finished engine run.
+    static void followEngine();
     static inline bool initDone_ = false;
     static inline bool gateClosed_ = false;
     static inline int holds_ = 0;
     static inline std::vector<kestle::Handle<kestle::GameObject>> canvases_;
+    static inline tween::EngineLink engine_;
 };
 
 } // namespace QKSDK::UI

@@ -95,6 +95,20 @@ TEST_F(QKUiTest, CanvasDestroyedElsewhereStopsBlocking) {
     EXPECT_TRUE(QKUiManager::canvasObjectList().empty());
 }
 
+TEST_F(QKUiTest, ANewEngineStartsFromAnEmptyRegistry) {
+    QKUiFragment a("A");
+    QKDialog d;
+    d.Show("t", "c", nullptr); // left open when the run ends
+    restartEngine();
+    kestle::Screen::setSize(2340, 1080);
+    wexa::Root::inst();
+    QKUiFragment b("B");
+    EXPECT_EQ(QKUiManager::canvasObjectList(), std::vector<kestle::GameObject*>{b.canvasObject()});
+    EXPECT_EQ(QKUiManager::DesignWidth(), 2340); // recomputed for the new run
+    b.Destroy();
+    EXPECT_FALSE(gameInputBlocked());
+}
+
 TEST_F(QKUiTest, CanvasIsScaledFromTheDesignScreen) {
     kestle::Screen::setSize(720, 1280);
     QKUiFragment f("F");
