@@ -3,7 +3,6 @@
 // initialisers, so they are present however the library is linked.
 #include "platform/kestle/Audio.h"
 #include "platform/kestle/Camera.h"
-#include "platform/kestle/Collider.h"
 #include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/Light.h"
 #include "platform/kestle/MeshRenderer.h"
@@ -13,7 +12,10 @@
 
 namespace kestle::detail {
 
+void declarePhysicsComponents(); // platform/kestle/physics/Registry.cpp
+
 void declareBuiltinComponents() {
+    declarePhysicsComponents();
     ComponentRegistry::declare<Transform>("Transform", [](ClassBuilder<Transform>& c) {
         c.property<glm::vec3>("localPosition", &Transform::localPosition, &Transform::setLocalPosition);
         c.property<glm::quat>("localRotation", &Transform::localRotation, &Transform::setLocalRotation);
@@ -27,7 +29,6 @@ void declareBuiltinComponents() {
         c.field("cullingMask", &Camera::cullingMask);
         c.field("backgroundColor", &Camera::backgroundColor);
     });
-    ComponentRegistry::declare<Collider>("Collider", [](ClassBuilder<Collider>& c) { c.field("isTrigger", &Collider::isTrigger); });
     ComponentRegistry::declare<MeshFilter>("MeshFilter", [](ClassBuilder<MeshFilter>& c) { c.field("mesh", &MeshFilter::mesh); });
     ComponentRegistry::declare<Renderer>("Renderer", [](ClassBuilder<Renderer>& c) {
         c.field("materials", &Renderer::sharedMaterials);
