@@ -87,6 +87,7 @@ TEST_F(ContactEnds, DestroyedMidStepFromAHookGetsNoFurtherCall) {
         void onContactStay(Collider& other) override { destroy(other.gameObjectPtr()); }
     };
     zone->addComponent<Eater>();
+    auto keepPropLog = propLog->shared_from_this(); // read after the prop is gone
     steps(3);
     EXPECT_EQ(zoneLog->seen, (std::vector<std::string>{"stay:Prop"}));
     EXPECT_TRUE(propLog->seen.empty());
