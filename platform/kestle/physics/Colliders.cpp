@@ -12,15 +12,8 @@
 
 namespace kestle {
 
+using physics::detail::assign;
 using physics::detail::World;
-
-namespace {
-template <class T> bool assign(T& field, const T& v) {
-    if (field == v) return false;
-    field = v;
-    return true;
-}
-} // namespace
 
 void BoxCollider::setCenter(const glm::vec3& c) { if (assign(center_, c)) shapeChanged(); }
 void BoxCollider::setSize(const glm::vec3& s) { if (assign(size_, s)) shapeChanged(); }

@@ -7,6 +7,7 @@
 
 namespace kestle {
 
+using physics::detail::assign;
 using physics::detail::toBt;
 using physics::detail::toGlm;
 using physics::detail::World;
@@ -36,32 +37,12 @@ void RigidBody::changed() {
     if (rec_) rec_->world->markDirty(*rec_->object);
 }
 
-void RigidBody::setMass(float m) {
-    if (m == mass_) return;
-    mass_ = m;
-    changed();
-}
-void RigidBody::setIsKinematic(bool on) {
-    if (on == isKinematic_) return;
-    isKinematic_ = on;
-    changed();
-}
+void RigidBody::setMass(float m) { if (assign(mass_, m)) changed(); }
+void RigidBody::setIsKinematic(bool on) { if (assign(isKinematic_, on)) changed(); }
 void RigidBody::setUseGravity(bool on) { useGravity_ = on; } // applied at every step
-void RigidBody::setDrag(float d) {
-    if (d == drag_) return;
-    drag_ = d;
-    changed();
-}
-void RigidBody::setAngularDrag(float d) {
-    if (d == angularDrag_) return;
-    angularDrag_ = d;
-    changed();
-}
-void RigidBody::setConstraints(int c) {
-    if (c == constraints_) return;
-    constraints_ = c;
-    changed();
-}
+void RigidBody::setDrag(float d) { if (assign(drag_, d)) changed(); }
+void RigidBody::setAngularDrag(float d) { if (assign(angularDrag_, d)) changed(); }
+void RigidBody::setConstraints(int c) { if (assign(constraints_, c)) changed(); }
 
 glm::vec3 RigidBody::velocity() const {
     if (rec_ && rec_->inWorld) return toGlm(rec_->rb->getLinearVelocity());

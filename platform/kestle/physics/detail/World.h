@@ -198,6 +198,13 @@ private:
 bool shapesOverlap(const btCollisionObject& a, const btCollisionObject& b);
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
 
+// Sets `field` to `v`; true when that changed it (setters act only on a change).
+template <class T> bool assign(T& field, const T& v) {
+    if (field == v) return false;
+    field = v;
+    return true;
+}
+
 glm::vec3 toGlm(const btVector3& v);
 btVector3 toBt(const glm::vec3& v);
 glm::quat toGlm(const btQuaternion& q);

@@ -135,24 +135,35 @@ template <class Base> struct FilteredRay : Base {
         return World::accepts(World::recOf(static_cast<const btCollisionObject*>(p->m_clientObject)), mask, triggers);
     }
 };
+
+// The ray's ends and length; false for a zero direction or a length not above 0.
+struct RaySpan {
+    btVector3 from, to;
+    float length = 0;
+};
+bool spanOf(const glm::vec3& o, const glm::vec3& d, float maxDist, RaySpan& s) {
+    float len = glm::length(d);
+    if (len < 1e-8f || !(maxDist > 0)) return false;
+    s.length = std::min(maxDist, kFarRay);
+    s.from = toBt(o);
+    s.to = toBt(o + d / len * s.length);
+    return true;
+}
 } // namespace
 
 bool World::raycast(const glm::vec3& o, const glm::vec3& d, float maxDist, uint32_t mask, bool triggers, RaycastHit* hit) {
-    float len = glm::length(d);
-    if (len < 1e-8f || !(maxDist > 0)) return false;
+    RaySpan ray;
+    if (!spanOf(o, d, maxDist, ray)) return false;
     flush();
-    float dist = std::min(maxDist, kFarRay);
-    glm::vec3 dir = d / len;
-    btVector3 from = toBt(o), to = toBt(o + dir * dist);
-    FilteredRay<btCollisionWorld::ClosestRayResultCallback> cb(from, to, mask, triggers);
-    dyn_->rayTest(from, to, cb);
+    FilteredRay<btCollisionWorld::ClosestRayResultCallback> cb(ray.from, ray.to, mask, triggers);
+    dyn_->rayTest(ray.from, ray.to, cb);
     if (!cb.hasHit()) return false;
     if (hit) {
         ColliderRec* r = recOf(cb.m_collisionObject);
         hit->collider = r ? r->collider : nullptr;
         hit->point = toGlm(cb.m_hitPointWorld);
         hit->normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
-        hit->distance = cb.m_closestHitFraction * dist;
+        hit->distance = cb.m_closestHitFraction * ray.length;
     }
     return true;
 }
@@ -160,14 +171,11 @@ bool World::raycast(const glm::vec3& o, const glm::vec3& d, float maxDist, uint3
 std::vector<RaycastHit> World::raycastAll(const glm::vec3& o, const glm::vec3& d, float maxDist, uint32_t mask,
                                           bool triggers) {
     std::vector<RaycastHit> out;
-    float len = glm::length(d);
-    if (len < 1e-8f || !(maxDist > 0)) return out;
+    RaySpan ray;
+    if (!spanOf(o, d, maxDist, ray)) return out;
     flush();
-    float dist = std::min(maxDist, kFarRay);
-    glm::vec3 dir = d / len;
-    btVector3 from = toBt(o), to = toBt(o + dir * dist);
-    FilteredRay<btCollisionWorld::AllHitsRayResultCallback> cb(from, to, mask, triggers);
-    dyn_->rayTest(from, to, cb);
+    FilteredRay<btCollisionWorld::AllHitsRayResultCallback> cb(ray.from, ray.to, mask, triggers);
+    dyn_->rayTest(ray.from, ray.to, cb);
     for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
         ColliderRec* r = recOf(cb.m_collisionObjects[i]);
         if (!r) continue;
@@ -175,7 +183,7 @@ std::vector<RaycastHit> World::raycastAll(const glm::vec3& o, const glm::vec3& d
         h.collider = r->collider;
         h.point = toGlm(cb.m_hitPointWorld[i]);
         h.normal = glm::normalize(toGlm(cb.m_hitNormalWorld[i]));
-        h.distance = cb.m_hitFractions[i] * dist;
+        h.distance = cb.m_hitFractions[i] * ray.length;
         // A mesh can be crossed more than once: keep its nearest crossing.
         auto same = std::find_if(out.begin(), out.end(), [&](const RaycastHit& x) { return x.collider == h.collider; });
         if (same == out.end()) out.push_back(h);
