@@ -43,6 +43,20 @@ float dampingFor(float drag, float dt) {
     return std::clamp(1.0f - keep, 0.0f, 1.0f);
 }
 
+btVector3 inertiaOf(const btCollisionShape& shape, float mass, bool empty) {
+    btVector3 inertia(0, 0, 0);
+    if (shape.isConvex()) {
+        shape.calculateLocalInertia(mass, inertia);
+        return inertia;
+    }
+    // Concave and empty shapes: the inertia of their bounding box.
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    btVector3 e = empty ? btVector3(1, 1, 1) : (hi - lo).absolute();
+    return btVector3(e.y() * e.y() + e.z() * e.z(), e.x() * e.x() + e.z() * e.z(), e.x() * e.x() + e.y() * e.y()) *
+           (mass / 12.0f);
+}
+
 btTransform poseWith(const glm::vec3& p, const glm::quat& q, const glm::vec3& offset) {
     return btTransform(toBt(q), toBt(p + q * offset));
 }
@@ -159,7 +173,7 @@ void World::markDirty(GameObject& o) {
 
 void World::markReshape(ColliderRec* r) {
     if (!r) return;
-    if (r->primary || !r->inWorld) {
+    if (!r->inWorld) {
         markDirty(*r->object);
         return;
     }
@@ -388,20 +402,7 @@ void World::configureBody(BodyRec& b) {
     }
     bool kin = c.isKinematic();
     float mass = kin ? 0.0f : std::max(c.mass(), 1e-4f);
-    btVector3 inertia(0, 0, 0);
-    if (!kin) {
-        if (shape->isConvex()) {
-            shape->calculateLocalInertia(mass, inertia);
-        } else {
-            // Concave and empty shapes: the inertia of their bounding box.
-            btVector3 lo, hi;
-            shape->getAabb(btTransform::getIdentity(), lo, hi);
-            btVector3 e = (hi - lo).absolute();
-            if (shape == b.empty.get()) e = btVector3(1, 1, 1);
-            inertia = btVector3(e.y() * e.y() + e.z() * e.z(), e.x() * e.x() + e.z() * e.z(), e.x() * e.x() + e.y() * e.y()) *
-                      (mass / 12.0f);
-        }
-    }
+    btVector3 inertia = kin ? btVector3(0, 0, 0) : inertiaOf(*shape, mass, shape == b.empty.get());
     bool fresh = !b.rb;
     if (fresh) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
@@ -526,7 +527,7 @@ void World::flush() {
     for (auto* r : reshape_) {
         if (!r->reshape) continue;
         r->reshape = false;
-        if (!r->inWorld || r->primary) {
+        if (!r->inWorld) {
             markDirty(*r->object);
             continue;
         }
@@ -544,10 +545,22 @@ void World::flush() {
             markDirty(*r->object);
             continue;
         }
-        // The new shape takes over in place: the pair stays, its contact is recomputed.
+        // The new shape takes over in place (a body stays in the world with its velocity
+        // and joints): the pair stays, its contact is recomputed.
         r->obj->setCollisionShape(r->shape.get());
+        if (r->primary && r->body) {
+            BodyRec& b = *r->body;
+            b.offset = r->offset;
+            if (!b.body->isKinematic()) {
+                float mass = std::max(b.body->mass(), 1e-4f);
+                b.rb->setMassProps(mass, inertiaOf(*r->shape, mass, false));
+                b.rb->updateInertiaTensor();
+            }
+            b.rb->setWorldTransform(poseWith(b.writtenPos, b.writtenRot, b.offset));
+        } else {
+            r->obj->setWorldTransform(poseWith(r->lastPos, r->lastRot, r->offset));
+        }
         dyn_->getPairCache()->cleanProxyFromPairs(r->obj->getBroadphaseHandle(), dispatcher_.get());
-        r->obj->setWorldTransform(poseWith(r->lastPos, r->lastRot, r->offset));
         dyn_->updateSingleAabb(r->obj);
     }
     reshape_.clear();

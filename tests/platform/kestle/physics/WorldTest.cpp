@@ -1,6 +1,7 @@
 // The physics world: ground openings, the character controller, queries with masks,
 // gravity and the layer matrix at run time, hinge joints, and repeatable runs.
 #include "platform/kestle/Random.h"
+#include "platform/kestle/physics/CapsuleCollider.h"
 #include "platform/kestle/physics/CharacterController.h"
 #include "platform/kestle/physics/HingeJoint.h"
 #include "platform/kestle/physics/MeshCollider.h"
@@ -149,6 +150,27 @@ TEST_F(PhysicsTest, MeshColliderCatchesRaysAndBodies) {
     EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.03f);
     EXPECT_EQ(Physics::overlapSphere({3, 0.1f, 3}, 0.2f).size(), 1u);
     EXPECT_TRUE(Physics::overlapSphere({3, 0.5f, 3}, 0.2f).empty());
+}
+
+TEST_F(PhysicsTest, BodyCapsuleTakesANewRadiusInPlace) {
+    ground();
+    auto* log = GameObject::create("Log");
+    log->transform().setPosition({0, 0.5f, 0});
+    auto* cap = log->addComponent<CapsuleCollider>();
+    cap->setDirection(0); // lying along x: it rests at the height of its radius
+    cap->setRadius(0.5f);
+    cap->setHeight(3);
+    auto* body = log->addComponent<RigidBody>();
+    auto* seen = log->addComponent<ContactLog>();
+    steps(30);
+    EXPECT_NEAR(log->transform().position().y, 0.5f, 0.03f);
+    cap->setRadius(1.0f);
+    steps(60);
+    EXPECT_NEAR(log->transform().position().y, 1.0f, 0.03f);
+    // The body stayed in the world: its contact with the ground never ended.
+    EXPECT_EQ(std::count(seen->seen.begin(), seen->seen.end(), "collide-end:Ground"), 0);
+    EXPECT_EQ(seen->folded(), (std::vector<std::string>{"collide-begin:Ground", "collide-stay:Ground"}));
+    EXPECT_FALSE(body->isKinematic());
 }
 
 TEST_F(PhysicsTest, GravityChangedAtRunTimeActsFromTheNextStep) {
