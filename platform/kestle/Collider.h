@@ -52,6 +52,7 @@ struct ColliderShape {
     bool convex = false;      // mesh
     const std::vector<glm::vec3>* vertices = nullptr; // mesh, local to the object
     const std::vector<int>* triangles = nullptr;      // mesh, three indices a triangle
+                                                      // (both valid until the next shape())
 };
 
 class Collider : public Behaviour {
@@ -68,6 +69,9 @@ public:
 
     // The shape, local to the object (the object's world scale applies on top).
     virtual ColliderShape shape() const { return {}; }
+    // What the shape is built from, when that can change behind the collider's back (a
+    // mesh collider's filter mesh); the world rebuilds the shape when it changes.
+    virtual const void* shapeSource() const { return nullptr; }
 
     void onEnabled() override;
     void onDisabled() override;

@@ -23,7 +23,7 @@ const std::set<std::string>& QKConfig::localOnlyKeys() {
     static const std::set<std::string> keys = {
         "s_sdk_module_list",        "s_sdk_cop_addr", "s_sdk_common_server_time_address",
         "s_sdk_cdk_url",            "s_sdk_tallisor_url", "s_sdk_common_check_white_user_url",
-        "s_common_close_cop",
+        "s_common_close_cop",       "s_sys_base_request_host",
     };
     return keys;
 }

@@ -1,5 +1,7 @@
 // The concrete colliders and the character controller: their shapes and setters. A
 // setter that keeps the value costs nothing; a new size swaps the shape at the next step.
+#include "platform/kestle/GameObject.h"
+#include "platform/kestle/MeshRenderer.h"
 #include "platform/kestle/Time.h"
 #include "platform/kestle/physics/BoxCollider.h"
 #include "platform/kestle/physics/CapsuleCollider.h"
@@ -50,27 +52,29 @@ ColliderShape CapsuleCollider::shape() const {
 }
 
 void MeshCollider::setConvex(bool on) { if (assign(convex_, on)) structureChanged(); }
-void MeshCollider::setSharedMesh(std::shared_ptr<const ColliderMesh> m) {
+void MeshCollider::setSharedMesh(const std::shared_ptr<Mesh>& m) {
     // Always: the same mesh may come back with new vertices (a deformed surface).
-    mesh_ = std::move(m);
+    mesh_ = m;
     shapeChanged();
+}
+const void* MeshCollider::shapeSource() const {
+    if (mesh_ || !gameObjectPtr()) return mesh_.get();
+    auto* filter = gameObject().getComponent<MeshFilter>();
+    return filter ? filter->sharedMesh.get() : nullptr;
 }
 ColliderShape MeshCollider::shape() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Mesh;
     s.convex = convex_;
-    const ColliderMesh* m = mesh_.get();
-    if (!m && gameObjectPtr()) {
-        for (auto& c : gameObject().components())
-            if (auto* src = dynamic_cast<const ColliderMeshSource*>(c.get())) {
-                fromSource_ = src->colliderMesh();
-                m = fromSource_.get();
-                break;
-            }
+    inUse_ = mesh_;
+    if (!inUse_ && gameObjectPtr())
+        if (auto* filter = gameObject().getComponent<MeshFilter>()) inUse_ = filter->sharedMesh;
+    if (!inUse_ || inUse_->vertices().empty()) {
+        s.kind = ColliderShape::Kind::None;
+        return s;
     }
-    s.vertices = m ? &m->vertices : &vertices;
-    s.triangles = m ? &m->triangles : &triangles;
-    if (s.vertices->empty()) s.kind = ColliderShape::Kind::None;
+    s.vertices = &inUse_->vertices();
+    s.triangles = &inUse_->triangles();
     return s;
 }
 

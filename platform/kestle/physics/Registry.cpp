@@ -89,8 +89,7 @@ void declarePhysicsComponents() {
     ComponentRegistry::declare<MeshCollider>("MeshCollider", [](ClassBuilder<MeshCollider>& c) {
         c.base<Collider>();
         c.property<bool>("convex", &MeshCollider::convex, &MeshCollider::setConvex);
-        c.field("vertices", &MeshCollider::vertices);
-        c.field("triangles", &MeshCollider::triangles);
+        c.property<std::shared_ptr<Mesh>>("sharedMesh", &MeshCollider::sharedMesh, &MeshCollider::setSharedMesh);
     });
     ComponentRegistry::declare<CharacterController>("CharacterController", [](ClassBuilder<CharacterController>& c) {
         c.base<Collider>();

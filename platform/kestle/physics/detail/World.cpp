@@ -5,6 +5,7 @@
 #include "platform/kestle/Log.h"
 #include "platform/kestle/Time.h"
 #include "platform/kestle/detail/EngineImpl.h"
+#include "platform/kestle/physics/MeshCollider.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
@@ -308,6 +309,8 @@ void World::takeOut(ObjectEntry& e) {
 
 void World::buildShape(ColliderRec& r) {
     ColliderShape s = r.collider->shape();
+    r.source = r.collider->shapeSource();
+    r.watchSource = r.source != nullptr || dynamic_cast<MeshCollider*>(r.collider) != nullptr;
     glm::vec3 scale = r.object->transform().lossyScale();
     glm::vec3 sc = absv(scale);
     r.lastScale = scale;
@@ -609,6 +612,10 @@ void World::syncJoints() {
 void World::syncFromScene() {
     for (auto& up : colliders_) {
         ColliderRec& r = *up;
+        if (r.watchSource && r.collider->shapeSource() != r.source) {
+            markDirty(*r.object); // a mesh collider's filter got another mesh
+            continue;
+        }
         if (!r.inWorld) continue;
         GameObject& o = *r.object;
         if (o.layer() != r.layer) {

@@ -46,6 +46,8 @@ struct ColliderRec {
     int layer = 0;
     bool inWorld = false;
     bool reshape = false;         // size changed: swap the shape before the next step
+    bool watchSource = false;     // the shape comes from data that may be replaced
+    const void* source = nullptr; // that data, as last built
     std::unique_ptr<btCollisionObject> own; // when not primary
     btCollisionObject* obj = nullptr;        // what is in the Bullet world
     std::unique_ptr<btCollisionShape> shape;

@@ -1,5 +1,7 @@
 // Templates carrying physics components: the documented example instantiates and plays
 // the swallowing road, and malformed physics fields name the file and the path.
+#include "platform/kestle/Animator.h"
+#include "platform/kestle/MeshRenderer.h"
 #include "platform/kestle/Template.h"
 #include "platform/kestle/physics/CapsuleCollider.h"
 #include "platform/kestle/physics/CharacterController.h"
@@ -78,6 +80,32 @@ TEST_F(PhysicsTemplates, DocumentedExampleBuildsAndSwallowsThroughTheOpening) {
     glm::vec3 sign = root->findChild("Sign")->transform().position();
     EXPECT_LT(sign.y, 3.6f);
     EXPECT_NEAR(glm::length(sign - glm::vec3(-5.9f, 4.0f, 0)), 0.985f, 0.05f); // around the pivot
+}
+
+TEST_F(PhysicsTemplates, BodiesCollidersAnimatorAndMaterialsInstantiateTogether) {
+    Json doc = documentedExample();
+    doc["children"].push_back(Json::parse(R"({
+      "name": "Soldier", "transform": {"position": [0, 0, 6]},
+      "components": [
+        {"type": "MeshFilter", "fields": {"mesh": "builtin:capsule"}},
+        {"type": "MeshRenderer", "fields": {"materials": [{"name": "Badge", "color": "#FFD700", "renderQueue": 2490}]}},
+        {"type": "Animator", "fields": {"controller": {
+          "layers": [{"states": [{"name": "run", "duration": 0.8, "loop": true}, {"name": "die", "duration": 1.2}],
+                      "transitions": [{"from": "run", "to": "die", "exitTime": 1}]}]}}},
+        {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}},
+        {"type": "RigidBody", "fields": {"isKinematic": true}}
+      ]})"));
+    std::string err;
+    auto t = Template::fromJson(doc, "Assets/Game/res/stage/combined", &err);
+    ASSERT_TRUE(t) << err;
+    GameObject* soldier = t->instantiate()->findChild("Soldier");
+    ASSERT_TRUE(soldier);
+    EXPECT_TRUE(soldier->getComponent<Animator>()->hasState(0, "die"));
+    EXPECT_EQ(soldier->getComponent<MeshRenderer>()->sharedMaterial()->renderQueue, 2490);
+    EXPECT_EQ(soldier->getComponent<Collider>()->attachedRigidbody(), soldier->getComponent<RigidBody>());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0.9f, 3}, {0, 0, 1}, &hit));
+    EXPECT_EQ(hit.gameObject(), soldier);
 }
 
 TEST_F(PhysicsTemplates, MalformedPhysicsFieldsNameTheFileAndPath) {

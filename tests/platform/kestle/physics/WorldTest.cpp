@@ -1,5 +1,6 @@
 // The physics world: ground openings, the character controller, queries with masks,
 // gravity and the layer matrix at run time, hinge joints, and repeatable runs.
+#include "platform/kestle/MeshRenderer.h"
 #include "platform/kestle/Random.h"
 #include "platform/kestle/physics/CapsuleCollider.h"
 #include "platform/kestle/physics/CharacterController.h"
@@ -134,9 +135,9 @@ TEST_F(PhysicsTest, QueriesHonourLayerMasksAndTriggerChoice) {
 TEST_F(PhysicsTest, MeshColliderCatchesRaysAndBodies) {
     auto* floor = GameObject::create("Floor");
     auto* mesh = floor->addComponent<MeshCollider>();
-    auto m = std::make_shared<ColliderMesh>();
-    m->vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
-    m->triangles = {0, 2, 1, 0, 3, 2};
+    auto m = std::make_shared<Mesh>();
+    ASSERT_TRUE(m->setVertices({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}));
+    ASSERT_TRUE(m->setTriangles({0, 2, 1, 0, 3, 2}));
     mesh->setSharedMesh(m);
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast({1, 3, 1}, {0, -1, 0}, &hit));
@@ -171,6 +172,26 @@ TEST_F(PhysicsTest, BodyCapsuleTakesANewRadiusInPlace) {
     EXPECT_EQ(std::count(seen->seen.begin(), seen->seen.end(), "collide-end:Ground"), 0);
     EXPECT_EQ(seen->folded(), (std::vector<std::string>{"collide-begin:Ground", "collide-stay:Ground"}));
     EXPECT_FALSE(body->isKinematic());
+}
+
+TEST_F(PhysicsTest, MeshColliderFollowsItsObjectsMeshFilter) {
+    auto* crate = GameObject::create("Crate");
+    crate->transform().setLocalScale({2, 2, 2});
+    auto* filter = crate->addComponent<MeshFilter>();
+    filter->sharedMesh = Mesh::primitive(PrimitiveType::Box); // a unit cube, scaled to 2
+    auto* mesh = crate->addComponent<MeshCollider>();
+    mesh->setConvex(true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, &hit));
+    EXPECT_NEAR(hit.distance, 4.0f, 0.05f);
+    // The filter takes a flat quad: the collider follows at the next step.
+    auto quad = std::make_shared<Mesh>();
+    ASSERT_TRUE(quad->setVertices({{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}}));
+    ASSERT_TRUE(quad->setTriangles({0, 2, 1, 0, 3, 2}));
+    filter->sharedMesh = quad;
+    steps(1);
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, &hit));
+    EXPECT_NEAR(hit.distance, 7.0f, 0.05f);
 }
 
 TEST_F(PhysicsTest, GravityChangedAtRunTimeActsFromTheNextStep) {
