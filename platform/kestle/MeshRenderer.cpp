@@ -33,8 +33,9 @@ void FieldCodec<std::shared_ptr<Material>>::read(std::shared_ptr<Material>& m, c
         else if (k == "color") mat->color = detail::parseColor(it.value());
         else if (k == "floats" && it.value().is_object()) {
             for (auto f = it.value().begin(); f != it.value().end(); ++f) {
-                if (!f.value().is_number()) detail::fieldTypeError("a number", f.value());
-                mat->setFloat(f.key(), f.value().get<float>());
+                float v = 0;
+                FieldCodec<float>::read(v, f.value(), ctx);
+                mat->setFloat(f.key(), v);
             }
         } else if (k == "colors" && it.value().is_object()) {
             for (auto f = it.value().begin(); f != it.value().end(); ++f) mat->setColor(f.key(), detail::parseColor(f.value()));
