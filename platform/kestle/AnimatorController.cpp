@@ -1,4 +1,5 @@
 #include "platform/kestle/AnimatorController.h"
+#include "platform/kestle/JsonRead.h"
 
 #include "platform/kestle/detail/AssetFile.h"
 
@@ -33,8 +34,9 @@ std::string text(const Json& j, const char* key, const std::string& path, bool r
 
 float number(const Json& j, const char* key, const std::string& path, float fallback) {
     if (!j.contains(key)) return fallback;
-    if (!j[key].is_number()) fail(path + "/" + key, "expected a number, got " + j[key].dump());
-    return j[key].get<float>();
+    auto v = jsonReal<float>(j[key]);
+    if (!v) fail(path + "/" + key, "expected a number, got " + j[key].dump());
+    return *v;
 }
 
 bool flag(const Json& j, const char* key, const std::string& path, bool fallback) {

@@ -14,8 +14,10 @@ namespace kestle {
 
 namespace {
 std::vector<Engine*>& liveEngines() {
-    static std::vector<Engine*> v;
-    return v;
+    // Never destroyed: static singletons of other layers ask for the current engine in
+    // their destructors at exit, whatever order the statics go in.
+    static auto* v = new std::vector<Engine*>();
+    return *v;
 }
 constexpr int kMaxFixedSteps = 4; // a long frame does not spiral into ever more steps
 } // namespace

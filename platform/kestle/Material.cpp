@@ -1,4 +1,5 @@
 #include "platform/kestle/Material.h"
+#include "platform/kestle/JsonRead.h"
 
 #include "platform/kestle/detail/AssetFile.h"
 
@@ -41,14 +42,16 @@ std::shared_ptr<Material> Material::fromJson(const Json& j) {
             else if (k == "offset") FieldCodec<glm::vec2>::read(mat->mainTextureOffset, v, none);
             else if (k == "scale") FieldCodec<glm::vec2>::read(mat->mainTextureScale, v, none);
             else if (k == "renderQueue") {
-                if (!v.is_number_integer()) detail::fieldTypeError("an integer", v);
-                mat->renderQueue = v.get<int>();
+                auto q = jsonInteger<int>(v);
+                if (!q) detail::fieldTypeError("an integer", v);
+                mat->renderQueue = *q;
             } else if (k == "floats") {
                 if (!v.is_object()) detail::fieldTypeError("an object of named numbers", v);
                 for (auto f = v.begin(); f != v.end(); ++f)
                     member(f.key(), [&] {
-                        if (!f.value().is_number()) detail::fieldTypeError("a number", f.value());
-                        mat->setFloat(f.key(), f.value().get<float>());
+                        auto x = jsonReal<float>(f.value());
+                        if (!x) detail::fieldTypeError("a number", f.value());
+                        mat->setFloat(f.key(), *x);
                     });
             } else if (k == "colors") {
                 if (!v.is_object()) detail::fieldTypeError("an object of named colours", v);

@@ -1,4 +1,5 @@
 #include "platform/kestle/Mesh.h"
+#include "platform/kestle/JsonRead.h"
 
 #include "platform/kestle/detail/AssetFile.h"
 
@@ -289,8 +290,9 @@ std::shared_ptr<Mesh> Mesh::fromJson(const Json& j) {
         const Json& t = j["triangles"];
         if (!t.is_array()) throw FieldError("triangles: expected a list");
         for (size_t i = 0; i < t.size(); ++i) {
-            if (!t[i].is_number_integer()) throw FieldError("triangles/" + std::to_string(i) + ": expected a vertex index");
-            m->triangles_.push_back(t[i].get<int>());
+            auto idx = jsonInteger<int>(t[i]);
+            if (!idx) throw FieldError("triangles/" + std::to_string(i) + ": expected a vertex index");
+            m->triangles_.push_back(*idx);
         }
     }
     if (m->triangles_.size() % 3 != 0) throw FieldError("triangles: indices must come in threes");

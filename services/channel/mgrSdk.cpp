@@ -15,6 +15,7 @@
 #include "framework/timer/Timer.h"
 #include "framework/view/Director.h"
 #include "platform/kestle/ComponentRegistry.h"
+#include "platform/kestle/JsonRead.h"
 #include "platform/kestle/Log.h"
 #include "platform/wexa/Package.h"
 #include "progress/video/mgrVideoRecorder.h"
@@ -100,7 +101,8 @@ void mgrSdk::hotfixCop_V6(const std::string& jsonStr) {
     kestle::Log::info("---> hotfixCop_V6");
     if (!jsonStr.empty()) {
         try {
-            auto doc = kestle::Json::parse(jsonStr);
+            kestle::Json doc;
+            if (std::string why; !kestle::parseJson(jsonStr, doc, &why)) throw std::runtime_error(why);
             if (!doc.is_object()) throw std::runtime_error(std::string("not a JSON object but ") + doc.type_name());
             COP_INFO = doc;
             db::cop_db::applyRemote(COP_INFO);

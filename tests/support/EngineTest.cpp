@@ -72,13 +72,23 @@ std::filesystem::path EngineTest::assetsDir() {
 #endif
 }
 
+std::filesystem::path EngineTest::streamingAssetsDir() {
+    if (const char* a = std::getenv("HOLE_STREAMING_ASSETS"); a && *a) return a;
+#ifdef HOLE_STREAMING_ASSETS_DIR
+    return HOLE_STREAMING_ASSETS_DIR; // the bundles this build packed
+#else
+    return assetsDir() / "StreamingAssets";
+#endif
+}
+
 void EngineTest::SetUp() {
     resetWorld();
     log_ = std::make_unique<kestle::LogCapture>();
     dataDir_ = makeTempDir();
     kestle::Application::setPersistentDataPath(dataDir_.string());
     kestle::Application::setAssetsPath(assetsDir().string());
-    kestle::Application::reset(); // streaming assets follow the assets folder
+    kestle::Application::reset();
+    kestle::Application::setStreamingAssetsPath(streamingAssetsDir().string());
     engine_ = std::make_unique<kestle::Engine>();
     resetAll();
 }

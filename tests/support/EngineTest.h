@@ -17,6 +17,7 @@
 //   - kestle::Random seeded with kSeed;
 //   - Application::persistentDataPath() = dataDir(), a fresh temporary folder removed at
 //     teardown; Application::assetsPath() = $HOLE_ASSETS, else HOLE_SOURCE_DIR "/assets";
+//     Application::streamingAssetsPath() = streamingAssetsDir(), the build's packed bundles;
 //   - log(): a kestle::LogCapture of every line (the console is off; on failure the
 //     captured lines are printed);
 //   - SystemInfo fixed at kDeviceId, kDeviceModel, kOperatingSystem;
@@ -67,6 +68,8 @@ protected:
     void restartEngine();
 
     static std::filesystem::path assetsDir();
+    // $HOLE_STREAMING_ASSETS, else the bundles this build packed (<build>/StreamingAssets).
+    static std::filesystem::path streamingAssetsDir();
 
 private:
     std::unique_ptr<kestle::Engine> engine_;

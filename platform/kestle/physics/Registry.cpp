@@ -1,6 +1,7 @@
 // Declarations of the physics components to the registry (called with the engine's
 // other built-ins), their template forms, and PhysicsSettings.
 #include "platform/kestle/ComponentRegistry.h"
+#include "platform/kestle/JsonRead.h"
 #include "platform/kestle/Log.h"
 #include "platform/kestle/physics/BoxCollider.h"
 #include "platform/kestle/physics/CapsuleCollider.h"
@@ -28,8 +29,9 @@ template <> struct FieldCodec<GroundOpening> {
             }
         }
         if (j.contains("radius")) {
-            if (!j["radius"].is_number()) throw FieldError("radius: expected a number, got " + j["radius"].dump());
-            o.radius = j["radius"].get<float>();
+            auto r = jsonReal<float>(j["radius"]);
+            if (!r) throw FieldError("radius: expected a number, got " + j["radius"].dump());
+            o.radius = *r;
         }
     }
     static Json write(const GroundOpening& o) { return Json{{"centre", FieldCodec<glm::vec3>::write(o.centre)}, {"radius", o.radius}}; }
