@@ -6,6 +6,7 @@
 #include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/JsonRead.h"
 #include "platform/kestle/Log.h"
+#include "qksdk/Base/Ad/QKAdvManager.h"
 #include "qksdk/Base/Ad/QKAdvManagerHost.h"
 #include "qksdk/Base/QKChannelInfo.h"
 #include "qksdk/Base/QKConfig.h"
@@ -152,6 +153,8 @@ void QKSdkManager::Init(BoolCallback callback, TextCallback resCallback) {
         return;
     }
     self.initStarted_ = true;
+    // The in-process ad system answers the ad commands unless another one was installed.
+    if (!Ad::QKAdvManagerHost::current()) Ad::QKAdvManager::installAsHost();
     QKModuleHost::setCurrent(std::make_shared<ModuleHost>(kestle::Handle<QKSdkManager>(&self)));
 
     Wasm::QKJSBridge::startWork();
@@ -428,14 +431,17 @@ void QKSdkManager::onTrimmedCop() {
 
 void QKSdkManager::onOpenAdv(const Json& request) {
     const std::string advId = QKTools::getStringValue(request, "advId", "");
+#if HOLE_DEBUG_TOOLS
+    // Developer builds only: the debug panel's "every ad succeeds" switch.
     if (Ad::QKAdvManagerHost::isReturnSuccess) {
         Ad::QKAdvItem item(advId, request);
         item.actualShowCount = 1;
-        item.openSuccess(Json::object());
+        item.openSuccess(nullptr);
         SendMsgToGame(Cmd::RECMD_OPENADV_RESULT, resultOpenAdv(item), true);
         SendMsgToGame(Cmd::RECMD_REWARDADV_RESULT, resultRewardAdv(item), true);
         return;
     }
+#endif
     auto onResult = [](const std::shared_ptr<Ad::QKAdvItem>& item) {
         if (!item) {
             QKLog::logError(TAG, "openAdv: the ad manager answered without an ad item");
@@ -670,7 +676,7 @@ void QKSdkManager::CacheCommunicationLog(const std::string& text) {
 
 void QKSdkManager::resetForTests() {
     QKModuleHost::setCurrent(nullptr);
-    Ad::QKAdvBase::resetForTests();
+    Ad::QKAdvManager::resetForTests();
     moduleLoadTimeoutSeconds = 10.0f;
     logCapacity = 2000;
     debugPanelInit = nullptr;

@@ -3,6 +3,9 @@
 
 #include "qksdk/Modules/QKModuleCDK.h"
 #include "qksdk/Modules/QKModuleDefault.h"
+#if HOLE_DEBUG_TOOLS
+#include "qksdk/Modules/QKModuleAdvTest/QKModuleAdvTest.h"
+#endif
 #include "qksdk/Tools/QKLog.h"
 
 #include <map>
@@ -14,6 +17,10 @@ std::map<std::string, QKModuleRegistry::Factory> builtIns() {
     return {
         {"QKModuleDefault", [] { return std::make_shared<Modules::QKModuleDefault::QKModuleDefault>(); }},
         {"QKModuleCDK", [] { return std::make_shared<Modules::QKModuleCDK::QKModuleCDK>(); }},
+#if HOLE_DEBUG_TOOLS
+        // The scripted test channel, for developer builds without a channel ad library.
+        {"QKModuleAdvTest", Modules::QKModuleAdvTest::QKModuleAdvTest::create},
+#endif
     };
 }
 std::map<std::string, QKModuleRegistry::Factory>& table() {

@@ -168,13 +168,31 @@ std::string join(const Seq& seq, F&& fmt) {
 
 } // namespace
 
-bool QKEvalExp::calcExpResults(std::string_view exp, const EcpCallback& callback) {
+QKEvalExp::Compiled QKEvalExp::compile(std::string_view exp) {
+    Compiled c;
+    c.empty = exp.empty();
     try {
-        auto tokens = trimCalcExp(exp);
+        c.tokens = trimCalcExp(exp);
+    } catch (const std::exception& e) {
+        c.error = e.what();
+    } catch (...) {
+        c.error = "unknown failure";
+    }
+    return c;
+}
+
+bool QKEvalExp::calcExpResults(std::string_view exp, const EcpCallback& callback) {
+    return calcExpResults(compile(exp), callback);
+}
+
+bool QKEvalExp::calcExpResults(const Compiled& exp, const EcpCallback& callback) {
+    try {
+        if (!exp.error.empty()) throw std::runtime_error(exp.error);
+        const auto& tokens = exp.tokens;
         // The lines are only built while the SDK log is on: conditions are evaluated often.
         const bool logOn = QKLog::isDebug();
         if (logOn) QKLog::logInfo(TAG, "calcExpResults expArray:" + join(tokens, [](const std::string& s) { return s; }));
-        if (exp.empty()) return true;
+        if (exp.empty) return true;
         const auto& symbols = SYMBOL();
         std::vector<double> stack; // back() is the top
         std::vector<double> args;

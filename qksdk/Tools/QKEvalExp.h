@@ -38,6 +38,16 @@ public:
     static constexpr int SYMBOLKeys[] = {2, 1};
 
     static bool calcExpResults(std::string_view exp, const EcpCallback& callback = nullptr);
+
+    // A condition parsed once for repeated evaluation (the ad system keeps one per show
+    // rule): evaluating it gives what calcExpResults gives for its text, log lines included.
+    struct Compiled {
+        bool empty = true;
+        std::vector<std::string> tokens;
+        std::string error; // non-empty when the text could not be parsed
+    };
+    static Compiled compile(std::string_view exp);
+    static bool calcExpResults(const Compiled& exp, const EcpCallback& callback = nullptr);
     // Infix text to prefix tokens. Throws std::runtime_error when parentheses nest
     // deeper than MAX_DEPTH.
     static std::vector<std::string> trimCalcExp(std::string_view exp);

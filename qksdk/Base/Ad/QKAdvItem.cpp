@@ -18,6 +18,12 @@ void QKAdvItem::openFail(Tools::QKError error) {
     state_ = ItemState::fail;
 }
 
+void QKAdvItem::openFail(const std::optional<Tools::QKError>& error, const std::vector<Tools::QKError>& errors) {
+    if (error) errors_.push_back(*error);
+    errors_.insert(errors_.end(), errors.begin(), errors.end());
+    state_ = ItemState::fail;
+}
+
 QKAdvItem::Json QKAdvItem::errStack() const {
     Json out = Json::array();
     for (const auto& e : errors_) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     void openSuccess(Json result);
     // Adds the error and marks the request failed.
     void openFail(Tools::QKError error);
+    // Adds `error` when given, then every error of `errors`, and marks the request failed.
+    void openFail(const std::optional<Tools::QKError>& error, const std::vector<Tools::QKError>& errors);
     void addError(Tools::QKError error) { errors_.push_back(std::move(error)); }
     const std::vector<Tools::QKError>& errors() const { return errors_; }
     // The errors as [{"code", "errMsg", "desc"}], oldest first.

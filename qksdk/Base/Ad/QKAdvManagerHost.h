@@ -1,13 +1,11 @@
-// QKAdvManagerHost: what the SDK manager needs of the SDK's ad manager. The ad manager
-// implements it and installs itself with setCurrent(); until one is installed the ad
-// commands are answered with a failure (ADV_SDK_IS_NOT_INIT) and every ad id reads as
-// "no ad" (ADV_PRELOAD_STATE_NOAD): nothing pretends an ad was shown.
-//
-//   class QKAdvManager : public QKAdvManagerHost { ... };
-//   QKAdvManagerHost::setCurrent(std::make_shared<QKAdvManager>());
+// QKAdvManagerHost: what the SDK manager needs of the SDK's ad manager. The SDK
+// manager installs the in-process ad manager (QKAdvManager::installAsHost) when it
+// starts and no other host is set; tests may install their own. With no host at all
+// the ad commands are answered with a failure (ADV_SDK_IS_NOT_INIT) and every ad id
+// reads as "no ad" (ADV_PRELOAD_STATE_NOAD): nothing pretends an ad was shown.
 #pragma once
+#include "qksdk/Base/Ad/QKAdvBase.h"
 #include "qksdk/Base/Ad/QKAdvItem.h"
-#include "qksdk/Modules/QKModuleBase.h"
 
 #include <functional>
 #include <memory>
@@ -34,20 +32,11 @@ public:
     static void setCurrent(std::shared_ptr<QKAdvManagerHost> host);
     static std::shared_ptr<QKAdvManagerHost> current();
 
+#if HOLE_DEBUG_TOOLS
     // The debug panel's switch: while on, every ad request is answered as watched
-    // without showing an ad. Off at start.
+    // without showing an ad. Off at start; absent from builds without developer tools.
     static inline bool isReturnSuccess = false;
-};
-
-// The abstract ad module a channel module names through getAdvMainType(). Ad module
-// classes enter their name with registerAdvType so the SDK manager can tell them apart
-// from other module names.
-class QKAdvBase : public QKModuleBase {
-public:
-    static void registerAdvType(const std::string& name);
-    static bool isAdvType(const std::string& name);
-    // Test support: forget the ad module names and the installed ad manager.
-    static void resetForTests();
+#endif
 };
 
 } // namespace QKSDK::Base::Ad

@@ -201,6 +201,7 @@ TEST_F(ManagerTest, AdCommandsFailClearlyWithoutAnAdSystem) {
     configure("QKModuleCDK");
     start();
     handshake();
+    QKSDK::Base::Ad::QKAdvManagerHost::setCurrent(nullptr); // the start installed the in-process one
     replies.clear();
     send("/c/openAdv", {{"advId", "video_revive"}, {"tag", "t1"}, {"userData", "ud"}});
     send("/c/closeAdv", {{"advId", "banner"}, {"closeType", 1}});
@@ -388,8 +389,8 @@ TEST_F(ManagerTest, AdModuleTypesOfTheLoadedChannelModules) {
     QKSDK::Base::QKModuleRegistry::registerModule("QKModuleA", make("QKAdvA"));
     QKSDK::Base::QKModuleRegistry::registerModule("QKModuleB", make("NotAnAdModule"));
     QKSDK::Base::QKModuleRegistry::registerModule("QKModuleC", make("QKAdvC"));
-    QKSDK::Base::Ad::QKAdvBase::registerAdvType("QKAdvA");
-    QKSDK::Base::Ad::QKAdvBase::registerAdvType("QKAdvC");
+    QKSDK::Base::Ad::QKAdvBase::registerAdvType("QKAdvA", nullptr);
+    QKSDK::Base::Ad::QKAdvBase::registerAdvType("QKAdvC", nullptr);
     configure("QKModuleC,QKModuleB,QKModuleA");
     start();
     EXPECT_EQ(QKSdkManager::getAllAdvBaseTypes(), (std::vector<std::string>{"QKAdvC", "QKAdvA"}));

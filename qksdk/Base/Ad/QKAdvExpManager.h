@@ -1,0 +1,88 @@
+// QKAdvExpManager: the persisted ad counters that the show rules ("exp") read.
+//
+// Every request, show, click, failure and user close of an ad object is counted per
+// template ("dtid1001.sc") and per ad type ("watypevideo.rc"), in five periods keyed by
+// the first letter: t and d per day, w per Monday-to-Sunday week, m per month, y per
+// year (local clock). A counter whose period stamp is no longer current reads 0 and
+// restarts at 1; no timer is needed. Only keys in the available list (rebuilt with the
+// show list) are counted or read.
+//
+//   QKAdvExpManager::updateExpKeys(keys);
+//   QKAdvExpManager::updateExpValue("dtid1001.sc");
+//   bool ok = QKAdvExpManager::calcExp("dtid1001.sc<3&&wtid1001.rc<=20");
+//
+// The map is stored as JSON text under "QKAdvExpManager_record_" + "s_prj_id" on every
+// 10th counted increment and on "/sdk/onGamePause". Storage writes replace the file in
+// one step, so a crash mid-save leaves the previous complete map. A project id that
+// would make the storage key leave the SDK folder is refused: counters then live in
+// memory only.
+//
+// Main thread only.
+#pragma once
+#include "qksdk/Tools/QKEvalExp.h"
+#include "qksdk/Tools/QKSingleton.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace QKSDK::Base::Ad {
+
+class QKAdvExpManager : public Tools::QKSingleton<QKAdvExpManager> {
+public:
+    static inline const std::string TAG = "Base/Ad/QKAdvExpManager";
+    static inline const std::string RECORD_KEY_PREFIX = "QKAdvExpManager_record_";
+    static constexpr int SAVE_EVERY = 10;
+
+    struct QKAdvExpCacheItem {
+        std::string exp_name;
+        int32_t exp_value = 0;
+        std::string exp_time;
+    };
+
+    std::vector<std::string> availableExpKeyArray;
+    std::unordered_map<std::string, QKAdvExpCacheItem> expValueCache;
+    int updateValue = SAVE_EVERY;
+    std::string recordKeyV7;
+    std::string recordKey; // empty: not persisted (unsafe project id)
+
+    static void updateExpKeys(std::vector<std::string> expKeyArray);
+    static void updateExpValue(const std::string& expKey);
+    static bool calcExp(std::string_view exp);
+    // The same for a condition parsed beforehand.
+    static bool calcExp(const std::string& exp, const Tools::QKEvalExp::Compiled& compiled);
+
+    void setStoreValue(const std::string& key);
+    double getStoreValue(const std::string& key);
+    // The current period stamp of a key: "yyyyMMdd" (t, d and anything else), the
+    // week's Monday "yyyyMMdd" (w), "yyyyMM" (m), "yyyy" (y).
+    std::string getKeyTimeString(std::string_view key);
+    void getExpValueCache();
+    void saveExpValueCache();
+    // The stored JSON text of the map.
+    std::string serialize() const;
+
+    bool isAvailable(const std::string& key) const { return available_.count(key) != 0; }
+
+protected:
+    void Init() override;
+
+private:
+    friend class Tools::QKSingleton<QKAdvExpManager>;
+    QKAdvExpManager() = default;
+
+    // Stamps of the five periods, recomputed when the local day changes.
+    struct Stamps {
+        int64_t day = INT64_MIN;
+        std::string dayText, weekText, monthText, yearText;
+    };
+    const Stamps& stamps();
+
+    std::unordered_set<std::string> available_;
+    Stamps stamps_;
+};
+
+} // namespace QKSDK::Base::Ad

@@ -1,0 +1,45 @@
+// QKModuleAdvTest: a channel module of our own for tests and developer builds. It
+// brings an ad module (QKAdvTestBase) whose ad-object classes are the scripted
+// QKAdvTestVideo, QKAdvTestInter, QKAdvTestBanner, QKAdvTestNative and
+// QKAdvTestCustom (see QKAdvTestObject.h for the scripts).
+//
+//   QKModuleAdvTest::registerClasses();       // module "QKModuleAdvTest" + ad module "QKAdvTestBase"
+//   // configuration: "s_sdk_module_list": "QKModuleAdvTest"
+//   // show list templates: {"moduleName": "QKAdvTestVideo", "args": ["v1"]}
+//
+// Developer builds register it with the SDK's built-in modules; other builds only when
+// code calls registerClasses (tests), so a shipped configuration cannot turn it on.
+#pragma once
+#include "qksdk/Base/Ad/QKAdvBase.h"
+#include "qksdk/Modules/QKModuleBase.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QKSDK::Modules::QKModuleAdvTest {
+
+class QKAdvTestBase : public Base::Ad::QKAdvBase {
+public:
+    static inline const std::string NAME = "QKAdvTestBase";
+    // Whether the ad module reports itself configured when it starts (tests may hold it).
+    static inline bool configureAtStart = true;
+
+    std::vector<Base::Ad::QKAdvObjectClass> getTypesFromAdvObject() override;
+    void InitModule() override;
+};
+
+class QKModuleAdvTest : public Base::QKSdkModule {
+public:
+    static inline const std::string NAME = "QKModuleAdvTest";
+    std::string getAdvMainType() override { return QKAdvTestBase::NAME; }
+
+    // Registers the ad module class, then builds the module (the registry's factory).
+    static std::shared_ptr<Base::QKModuleBase> create();
+    static void registerClasses();
+
+protected:
+    void OnInitModule() override {}
+};
+
+} // namespace QKSDK::Modules::QKModuleAdvTest
