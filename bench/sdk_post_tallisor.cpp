@@ -152,8 +152,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& r : runs) {
-            if (r.error_occurred || r.iterations == 0 || r.run_type != Run::RT_Iteration) continue;
-            const std::string name = r.benchmark_name();
+            if (r.error_occurred || r.iterations == 0) continue;
+            // With repetitions, the mean (reported after the single runs) is taken.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "mean") continue;
+            const std::string name = r.run_name.str();
             const auto slash = name.rfind('/');
             if (slash == std::string::npos) continue;
             times_[std::stoi(name.substr(slash + 1))] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
