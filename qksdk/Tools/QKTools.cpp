@@ -410,13 +410,16 @@ int QKTools::ClearStaleTemporaries(const std::string& folder) {
     std::vector<fs::path> stale;
     for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
          !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc)) continue;
         const long pid = WriteTemporaryPid(it->path().filename().string());
         if (pid >= 0 && pid != self) stale.push_back(it->path());
     }
     int removed = 0;
-    for (const auto& p : stale)
-        if (fs::remove(p, ec)) ++removed;
+    for (const auto& p : stale) {
+        std::error_code removeEc;
+        if (fs::remove(p, removeEc)) ++removed;
+    }
     return removed;
 }
 
