@@ -135,11 +135,9 @@ void Director::removePanel(const PanelPtr& panel) {
         if (beneath == st.back()) beneath->onFocus(true);
         return;
     }
-    if (index == 0 && !st.empty()) {
-        updateVisibility(l);
-        st.back()->onFocus(true);
-        return;
-    }
+    // The bottom panel (or one not found): only the low layers pass focus on, to the
+    // nearest layer at or below their own that still holds panels, their own first. A
+    // panel of the layers above passes none: the top of its own layer already has focus.
     if (l <= PANEL_LAYER::UI_TOP) {
         for (int k = l; k >= 0; --k) {
             if (g_stacks[k].empty()) continue;

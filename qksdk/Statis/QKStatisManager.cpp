@@ -110,6 +110,7 @@ void QKStatisManager::resetForTests() {
     Base::QKSdkHooks::postStatisTypeNameData = nullptr;
     ResetInstanceForTests();
     QKStatisStorage::ResetInstanceForTests();
+    QKStatisStorage::minWriteIntervalSeconds = QKStatisStorage::DEFAULT_MIN_WRITE_INTERVAL;
 }
 
 // ---- settings -------------------------------------------------------------------------

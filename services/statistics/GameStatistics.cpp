@@ -5,7 +5,6 @@
 #include "framework/record/FileRecord.h"
 #include "framework/view/ViewServiceHooks.h"
 #include "platform/kestle/Log.h"
-#include "progress/ProgressStatistics.h"
 
 #include <cstdlib>
 #include <memory>
@@ -19,27 +18,12 @@ std::function<bool()>& guideProbe() {
     return p;
 }
 
-// The progress layer's statistics calls, forwarded here.
-class ProgressSink : public IProgressStatisticsSink {
-public:
-    void statisOnStageEnd(const std::string& stageName, const std::string& result, const std::string& reason) override {
-        GameStatistics::statisOnStageEnd(stageName, result, reason);
-    }
-    void statisCommonEvent(const std::string& eventId, const std::string& p1, const std::string& p2) override {
-        GameStatistics::statisCommonEvent(eventId, p1, p2);
-    }
-    void statisOnAddItemAmount(const std::string& itemId, int count, const std::string& reason) override {
-        GameStatistics::statisOnAddItemAmount(itemId, count, reason);
-    }
-    void statisOnSubItemAmount(const std::string& itemId, int count, const std::string& reason) override {
-        GameStatistics::statisOnSubItemAmount(itemId, count, reason);
-    }
-};
+bool g_initialised = false;
 
 } // namespace
 
 void GameStatistics::init() {
-    ProgressStatistics::setSink(std::make_shared<ProgressSink>());
+    g_initialised = true;
     ViewServiceHooks::statisOnStageStart = [](const std::string& stageName, const std::string& reason) {
         statisOnStageStart(stageName, reason);
     };
@@ -68,7 +52,10 @@ bool GameStatistics::isGuiding() {
 
 void GameStatistics::setGuideProbe(std::function<bool()> probe) { guideProbe() = std::move(probe); }
 
+bool GameStatistics::initialised() { return g_initialised; }
+
 void GameStatistics::reset() {
+    g_initialised = false;
     enable = true;
     onceEventId.clear();
     test_data.clear();

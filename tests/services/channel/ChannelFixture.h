@@ -27,6 +27,7 @@
 #include "platform/kestle/Json.h"
 #include "platform/wexa/Package.h"
 #include "progress/mItem.h"
+#include "services/ProgressHooks.h"
 #include "progress/video/mgrVideoRecorder.h"
 #include "qksdk/Reflecter/NativeBridge.h"
 #include "qksdk/Reflecter/QKSdkHosts.h"
@@ -151,6 +152,7 @@ protected:
         mgrSdk::resetStatics();
         mgrAdv::reset();
         mgrVideoRecorder::resetStatics();
+        ProgressHooks::reset();
         channel_alert::setDialog(nullptr);
         Director::reset();
         SdkBridge::resetForTest();
