@@ -304,6 +304,8 @@ void Director::onSceneLoaded(bool ok) {
         s_next.reset();
         s_nextParams.reset();
         s_opening = false;
+        // The cover panel shows the failure instead of a progress that no longer moves.
+        QKEventDispatcher::DispatchEventImm(BASE_MSG::RES_LOAD_FAIL, s_sceneOpenId);
         return;
     }
     auto scene = s_next;

@@ -30,6 +30,7 @@
 #include "framework/config/db.h"
 #include "platform/kestle/Component.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -64,6 +65,10 @@ public:
     // Creation: registers the reply handlers, the type entries, loads the counts and
     // answers the panels' ad slots (ViewServiceHooks).
     void onCreated() override;
+
+    // Privacy consent: while this says no, dispatchAdv sends nothing and answers false
+    // (unset: ad requests always go).
+    static inline std::function<bool()> requestGate;
 
     static bool dispatchAdv(const std::string& advName, const std::optional<std::string>& param = std::nullopt,
                             bool ignoreCheck = false, bool showLoading = false,
