@@ -1,0 +1,208 @@
+// Fixture of the start-up tests: a fresh engine on the fixed clock, the real first scene
+// and the packed bundles of assets/, and a channel behind the in-process bridge that
+// answers the handshake (or stays silent) and records every command.
+//
+//   TEST_F(BootTest, ...) {
+//       boot();                               // loads "First", runs until SceneMain
+//       EXPECT_TRUE(SceneMain::entered);
+//   }
+#pragma once
+#include "startup/Main.h"
+#include "startup/PreloadAllResource.h"
+#include "startup/SceneMain.h"
+#include "startup/SceneSplash.h"
+#include "startup/StartupTimeouts.h"
+#include "ui/panels/PrivacyConsent.h"
+#include "ui/panels/ViewTipItem.h"
+
+#include "framework/config/CfgLoader.h"
+#include "framework/config/cop_db.h"
+#include "framework/config/db.h"
+#include "framework/event/QKEventDispatcher.h"
+#include "framework/mgrSound.h"
+#include "framework/pool/Pool.h"
+#include "framework/record/FileRecord.h"
+#include "framework/res/AssetBundleManager.h"
+#include "framework/res/QKWebRequest.h"
+#include "framework/res/ResLoader.h"
+#include "framework/res/mgrDownload.h"
+#include "framework/view/Director.h"
+#include "framework/view/ExportViewTool.h"
+#include "framework/view/PanelBase.h"
+#include "framework/view/ViewBase.h"
+#include "framework/view/ViewServiceHooks.h"
+#include "platform/kestle/Json.h"
+#include "platform/kestle/Scene.h"
+#include "platform/wexa/Factory.h"
+#include "platform/wexa/Package.h"
+#include "platform/wexa/Root.h"
+#include "progress/ProgressPanels.h"
+#include "progress/guide/mgrGuide.h"
+#include "progress/mgrGame.h"
+#include "progress/sign/mgrInviteReward.h"
+#include "progress/sign/mgrSign.h"
+#include "progress/video/mgrVideoRecorder.h"
+#include "qksdk/Reflecter/NativeBridge.h"
+#include "qksdk/Reflecter/QKSdkHosts.h"
+#include "qksdk/Reflecter/QKSdkMiddleware.h"
+#include "services/adv/mgrAdv.h"
+#include "services/channel/ChannelAlert.h"
+#include "services/channel/mgrSdk.h"
+#include "services/sdk/SdkBridge.h"
+#include "services/statistics/GameStatistics.h"
+
+#include "tests/support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace boot_test {
+
+using kestle::Json;
+
+// The channel SDK as the in-process bridge sees it. Answering, it replies to the base
+// channel information and to "/c/setVersion" at the next frame; silent, it answers
+// nothing. Every command is recorded.
+struct BootChannel : QKSDK::Reflecter::QKSdkCoreHost {
+    QKSDK::Reflecter::TextCallback res;
+    std::vector<Json> sent;
+    bool answering = true;
+    std::string gameName = "Hole";
+    Json cop = Json::object(); // the remote configuration the channel information carries
+
+    void Init(QKSDK::Reflecter::BoolCallback cb, QKSDK::Reflecter::TextCallback r) override {
+        res = std::move(r);
+        if (cb) cb(true);
+    }
+    void JsonAPI(const std::string& s) override {
+        Json j = Json::parse(s);
+        sent.push_back(j);
+        if (!answering) return;
+        const std::string cmd = j.value("cmd", "");
+        if (cmd == "/c/getBaseChannelInfo")
+            later("/c/getBaseChannelInfoResult", {{"gameName", gameName}, {"isStartGameByTouch", false}});
+        else if (cmd == "/c/setVersion")
+            later("/c/channelInfoResult", {{"isThirdExit", true}, {"appName", "Demo"}, {"uuid", "u-1"}, {"copInfo", cop.dump()}});
+    }
+    void later(const std::string& cmd, Json data) {
+        Json env = {{"cmd", cmd}, {"data", std::move(data)}};
+        kestle::Engine::current()->post([this, text = env.dump()] { res(text); });
+    }
+    size_t count(const std::string& cmd) const {
+        size_t n = 0;
+        for (const auto& s : sent) n += s.value("cmd", "") == cmd;
+        return n;
+    }
+};
+
+// Records deliveries of the named messages, in order.
+class Messages : public IEventListener {
+public:
+    explicit Messages(std::vector<std::string> wanted) {
+        for (const auto& n : wanted)
+            QKEventDispatcher::RegisterEvent(n, this, [this, n](const std::any& d) {
+                names.push_back(n);
+                payloads.push_back(d);
+            });
+    }
+    ~Messages() override { QKEventDispatcher::RemoveEvent(this); }
+    Messages(const Messages&) = delete;
+    Messages& operator=(const Messages&) = delete;
+    bool isListenerValid() override { return true; }
+    std::vector<std::string> names;
+    std::vector<std::any> payloads;
+};
+
+// Every static the start road touches, back to a new process.
+inline void resetProcess() {
+    Director::reset();
+    ViewTipItem::reset();
+    ViewBase::setPackageLoader(nullptr);
+    ExportViewTool::reset();
+    ViewServiceHooks::reset();
+    PanelBase::resetBannerState();
+    wexa::Factory::reset();
+    wexa::Package::removeAllPackages();
+    wexa::Root::reset();
+    QKEventDispatcher::reset();
+    Pool::reset();
+    FileRecord::reset();
+    FileRecord::resetRecord();
+    db::cop_db::resetDefaults();
+    db::reset();
+    CfgLoader::reset();
+    ResLoader::reset();
+    AssetBundleManager::reset();
+    mgrDownload::reset();
+    QKWebRequest::reset();
+    mgrSdk::resetStatics();
+    mgrAdv::reset();
+    mgrVideoRecorder::resetStatics();
+    mgrGame::resetStatics();
+    mgrGuide::reset();
+    mgrSign::reset();
+    mgrInviteReward::reset();
+    mgrSound::reset();
+    GameStatistics::reset();
+    ProgressPanels::reset();
+    channel_alert::setDialog(nullptr);
+    SdkBridge::resetForTest();
+    Main::resetForTest();
+    SceneSplash::reset();
+    SceneMain::reset();
+    PreloadAllResource::reset();
+    PrivacyConsent::reset();
+    StartupTimeouts::reset();
+}
+
+class BootTest : public hole::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        resetProcess();
+        installChannel();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        resetProcess();
+        QKSDK::Reflecter::QKSdkMiddleware::resetForTest();
+        QKSDK::Reflecter::QKSdkHosts::reset();
+    }
+    void installChannel() {
+        auto old = channel;
+        channel = std::make_shared<BootChannel>();
+        if (old) {
+            channel->answering = old->answering;
+            channel->cop = old->cop;
+        }
+        QKSDK::Reflecter::QKSdkHosts::setCore(channel);
+        QKSDK::Reflecter::QKSdkMiddleware::resetForTest(std::make_shared<QKSDK::Reflecter::NativeBridge>());
+    }
+    // A new process on the same data folder: fresh engine and statics, same channel kind.
+    void restartProcess() {
+        restartEngine();
+        resetProcess();
+        installChannel();
+    }
+    // Loads the first scene and runs until the main scene has been entered and its wait
+    // panel has gone (at most `maxFrames`); true when it got there.
+    bool boot(int maxFrames = 1200) {
+        if (!kestle::SceneManager::loadScene("Assets/Game/scenes/First.kestle")) return false;
+        for (int i = 0; i < maxFrames; ++i) {
+            step();
+            if (SceneMain::entered && !Director::isSceneOpening()) {
+                runFrames(60); // the wait panel fades out; the save record writes
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::shared_ptr<BootChannel> channel;
+};
+
+} // namespace boot_test
