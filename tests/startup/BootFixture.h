@@ -8,6 +8,7 @@
 //   }
 #pragma once
 #include "startup/Main.h"
+#include "startup/StartupReset.h"
 #include "startup/PreloadAllResource.h"
 #include "startup/SceneMain.h"
 #include "startup/SceneSplash.h"
@@ -117,47 +118,7 @@ public:
     std::vector<std::any> payloads;
 };
 
-// Every static the start road touches, back to a new process.
-inline void resetProcess() {
-    Director::reset();
-    ViewTipItem::reset();
-    ViewBase::setPackageLoader(nullptr);
-    ExportViewTool::reset();
-    ViewServiceHooks::reset();
-    PanelBase::resetBannerState();
-    wexa::Factory::reset();
-    wexa::Package::removeAllPackages();
-    wexa::Root::reset();
-    QKEventDispatcher::reset();
-    Pool::reset();
-    FileRecord::reset();
-    FileRecord::resetRecord();
-    db::cop_db::resetDefaults();
-    db::reset();
-    CfgLoader::reset();
-    ResLoader::reset();
-    AssetBundleManager::reset();
-    mgrDownload::reset();
-    QKWebRequest::reset();
-    mgrSdk::resetStatics();
-    mgrAdv::reset();
-    mgrVideoRecorder::resetStatics();
-    mgrGame::resetStatics();
-    mgrGuide::reset();
-    mgrSign::reset();
-    mgrInviteReward::reset();
-    mgrSound::reset();
-    GameStatistics::reset();
-    ProgressPanels::reset();
-    channel_alert::setDialog(nullptr);
-    SdkBridge::resetForTest();
-    Main::resetForTest();
-    SceneSplash::reset();
-    SceneMain::reset();
-    PreloadAllResource::reset();
-    PrivacyConsent::reset();
-    StartupTimeouts::reset();
-}
+inline void resetProcess() { resetStartupState(); }
 
 class BootTest : public hole::test::EngineTest {
 protected:
