@@ -5,6 +5,7 @@
 #include "startup/SceneMain.h"
 #include "startup/SceneSplash.h"
 #include "startup/StartupTimeouts.h"
+#include "startup/mgrDebug.h"
 #include "ui/panels/PrivacyConsent.h"
 #include "ui/panels/ViewTipItem.h"
 
@@ -78,4 +79,5 @@ void resetStartupState() {
     PreloadAllResource::reset();
     PrivacyConsent::reset();
     StartupTimeouts::reset();
+    mgrDebug::openDeveloperPanel = nullptr;
 }
