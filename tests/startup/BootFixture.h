@@ -53,6 +53,7 @@
 #include "services/statistics/GameStatistics.h"
 
 #include "tests/support/EngineTest.h"
+#include "tests/support/ScriptedChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -65,58 +66,29 @@ namespace boot_test {
 
 using kestle::Json;
 
-// The channel SDK as the in-process bridge sees it. Answering, it replies to the base
-// channel information and to "/c/setVersion" at the next frame; silent, it answers
-// nothing. Every command is recorded.
-struct BootChannel : QKSDK::Reflecter::QKSdkCoreHost {
-    QKSDK::Reflecter::TextCallback res;
-    std::vector<Json> sent;
+// The channel SDK as the in-process bridge sees it, answering by itself: the base
+// channel information and "/c/setVersion" get their replies at the next frame. Silent
+// (answering false), it answers nothing. Every command is recorded.
+struct BootChannel : hole::test::ScriptedChannel {
     bool answering = true;
     std::string gameName = "Hole";
     Json cop = Json::object(); // the remote configuration the channel information carries
 
-    void Init(QKSDK::Reflecter::BoolCallback cb, QKSDK::Reflecter::TextCallback r) override {
-        res = std::move(r);
-        if (cb) cb(true);
-    }
     void JsonAPI(const std::string& s) override {
-        Json j = Json::parse(s);
-        sent.push_back(j);
+        ScriptedChannel::JsonAPI(s);
         if (!answering) return;
-        const std::string cmd = j.value("cmd", "");
+        const std::string cmd = sent.back().value("cmd", "");
         if (cmd == "/c/getBaseChannelInfo")
             later("/c/getBaseChannelInfoResult", {{"gameName", gameName}, {"isStartGameByTouch", false}});
         else if (cmd == "/c/setVersion")
             later("/c/channelInfoResult", {{"isThirdExit", true}, {"appName", "Demo"}, {"uuid", "u-1"}, {"copInfo", cop.dump()}});
     }
     void later(const std::string& cmd, Json data) {
-        Json env = {{"cmd", cmd}, {"data", std::move(data)}};
-        kestle::Engine::current()->post([this, text = env.dump()] { res(text); });
-    }
-    size_t count(const std::string& cmd) const {
-        size_t n = 0;
-        for (const auto& s : sent) n += s.value("cmd", "") == cmd;
-        return n;
+        kestle::Engine::current()->post([this, cmd, data] { reply(cmd, data); });
     }
 };
 
-// Records deliveries of the named messages, in order.
-class Messages : public IEventListener {
-public:
-    explicit Messages(std::vector<std::string> wanted) {
-        for (const auto& n : wanted)
-            QKEventDispatcher::RegisterEvent(n, this, [this, n](const std::any& d) {
-                names.push_back(n);
-                payloads.push_back(d);
-            });
-    }
-    ~Messages() override { QKEventDispatcher::RemoveEvent(this); }
-    Messages(const Messages&) = delete;
-    Messages& operator=(const Messages&) = delete;
-    bool isListenerValid() override { return true; }
-    std::vector<std::string> names;
-    std::vector<std::any> payloads;
-};
+using Messages = hole::test::BusMessages;
 
 inline void resetProcess() { resetStartupState(); }
 

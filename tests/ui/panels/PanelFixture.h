@@ -2,6 +2,7 @@
 // and the game's own UI packages read straight from assets/Game/wexa/ (the package is
 // added at the next frame, as a load would answer).
 #pragma once
+#include "ui/panels/PanelsReset.h"
 #include "ui/panels/PrivacyConsent.h"
 #include "ui/panels/ViewTipItem.h"
 
@@ -26,6 +27,7 @@
 #include "services/sdk/SdkBridge.h"
 
 #include "tests/support/EngineTest.h"
+#include "tests/support/ScriptedChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -35,55 +37,9 @@
 
 namespace panel_test {
 
-// Records deliveries of the named messages, in order.
-class Messages : public IEventListener {
-public:
-    explicit Messages(std::vector<std::string> wanted) {
-        for (const auto& n : wanted)
-            QKEventDispatcher::RegisterEvent(n, this, [this, n](const std::any& d) {
-                names.push_back(n);
-                payloads.push_back(d);
-            });
-    }
-    ~Messages() override { QKEventDispatcher::RemoveEvent(this); }
-    Messages(const Messages&) = delete;
-    Messages& operator=(const Messages&) = delete;
-    bool isListenerValid() override { return true; }
-    size_t count(const std::string& n) const {
-        size_t c = 0;
-        for (const auto& x : names) c += x == n;
-        return c;
-    }
-    std::vector<std::string> texts() const {
-        std::vector<std::string> out;
-        for (const auto& p : payloads)
-            if (const auto* s = std::any_cast<std::string>(&p)) out.push_back(*s);
-        return out;
-    }
-    std::vector<std::string> names;
-    std::vector<std::any> payloads;
-};
+using Messages = hole::test::BusMessages;
 
-inline void resetPanels() {
-    Director::reset();
-    ViewTipItem::reset();
-    ExportViewTool::reset();
-    ViewServiceHooks::reset();
-    PanelBase::resetBannerState();
-    wexa::Factory::reset();
-    wexa::Package::removeAllPackages();
-    wexa::Root::reset();
-    QKEventDispatcher::reset();
-    Pool::reset();
-    FileRecord::reset();
-    FileRecord::resetRecord();
-    db::cop_db::resetDefaults();
-    db::reset();
-    mgrSdk::resetStatics();
-    SdkBridge::resetForTest();
-    QKWebRequest::reset();
-    PrivacyConsent::reset();
-}
+inline void resetPanels() { resetPanelsState(); }
 
 class UiPanelTest : public hole::test::EngineTest {
 protected:
