@@ -3,11 +3,14 @@
 #include "ui/panels/DialogContext.h"
 #include "ui/panels/PanelDialog.h"
 #include "ui/panels/PanelItemGet.h"
+#include "ui/panels/ViewTipIcon.h"
 
 #include "framework/config/db.h"
 #include "framework/event/BASE_MSG.h"
 #include "framework/event/QKEventDispatcher.h"
 #include "framework/view/Director.h"
+#include "framework/view/PANEL_LAYER.h"
+#include "platform/wexa/Root.h"
 #include "services/channel/ChannelAlert.h"
 
 void mgrAlert::alertText(const std::string& text) {
@@ -77,6 +80,21 @@ void mgrAlert::alertGotItem(const std::string& itemId, int count) {
     info.itemId = itemId;
     info.count = count;
     Director::openPanel<PanelItemGet>(info);
+}
+
+void mgrAlert::alertItemTipIcon(const std::string& itemId, int amount, glm::vec2 gPos) {
+    if (gPos == glm::vec2(0, 0)) gPos = {wexa::Root::inst().width() * 0.5f, wexa::Root::inst().height() * 0.5f};
+    auto view = std::make_shared<ViewTipIcon>();
+    // The creation's callback holds the view until it is placed in the layer.
+    view->create([view, itemId, amount, gPos](bool ok) {
+        auto v = view;
+        auto* layer = Director::getLayer(PANEL_LAYER::TOP);
+        if (!ok || !v || !layer) return;
+        layer->addChild(v);
+        const glm::vec2 local = layer->globalToLocal(gPos);
+        v->setXY(local.x, local.y);
+        v->fillData(itemId, amount);
+    });
 }
 
 void mgrAlert::installChannelDialog() {

@@ -10,6 +10,8 @@
 #pragma once
 #include "progress/ItemInfo.h"
 
+#include <glm/vec2.hpp>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@ public:
     static void alertItemsByText(const std::vector<ItemInfo>* items, Action callback = nullptr);
     static void alertDialog(const std::string& desc, Action onYes, Action onNo);
     static void alertGotItem(const std::string& itemId, int count);
+    // The item's icon with "+amount" / "-amount" at the global UI point (the screen
+    // centre for (0, 0)) on the TOP layer, for the length of its entry transition.
+    static void alertItemTipIcon(const std::string& itemId, int amount, glm::vec2 gPos);
 
     // `fmt` with every "{i}" replaced by args[i]; other text, stray or unknown braces
     // included, is copied as it is.

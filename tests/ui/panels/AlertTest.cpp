@@ -3,6 +3,7 @@
 #include "tests/ui/panels/PanelFixture.h"
 
 #include "ui/panels/PanelDialog.h"
+#include "ui/panels/ViewTipIcon.h"
 #include "ui/panels/mgrAlert.h"
 
 #include "platform/wexa/Tween.h"
@@ -137,6 +138,28 @@ TEST_F(UiPanelTest, ItemToastsUseTheNameAsAFormatAndSkipUnknownItems) {
     mgrAlert::alertNoEnough("2");
     mgrAlert::alertNoEnough("404");
     EXPECT_EQ(tips.texts(), (std::vector<std::string>{"钻石x20", "金币", "{oops} {0", "金币不足!"}));
+}
+
+TEST_F(UiPanelTest, ItemTipIconShowsTheSignedAmountAndGoesAfterItsTransition) {
+    for (auto [amount, text] : std::vector<std::pair<int, std::string>>{{5, "+5"}, {-5, "-5"}, {0, "+0"}})
+        EXPECT_EQ(ViewTipIcon::amountText(amount), text);
+    loadItems(R"({"item_db": {"1": {"id": "1", "name": "钻石", "icon": "ui://base/none"}}})");
+    mgrAlert::alertItemTipIcon("1", -3, {0, 0});
+    mgrAlert::alertItemTipIcon("404", 2, {100, 200});
+    runFrames(3);
+    auto* top = Director::getLayer(PANEL_LAYER::TOP);
+    std::vector<ViewTipIcon*> icons;
+    for (const auto& c : top->children())
+        if (auto* v = dynamic_cast<ViewTipIcon*>(c.get())) icons.push_back(v);
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_EQ(icons[0]->labelAmount->text(), "-3");
+    EXPECT_EQ(icons[0]->loaderIcon->url(), "ui://base/none");
+    EXPECT_EQ(icons[1]->labelAmount->text(), "+2"); // an unknown item still shows its amount
+    EXPECT_TRUE(icons[1]->loaderIcon->url().empty());
+    runFrames(120);
+    size_t left = 0;
+    for (const auto& c : top->children()) left += dynamic_cast<ViewTipIcon*>(c.get()) != nullptr;
+    EXPECT_EQ(left, 0u);
 }
 
 class DialogTest : public UiPanelTest {};
