@@ -125,8 +125,7 @@ protected:
 };
 
 TEST_F(PrivacyFetchThreaded, TheFetchedTextReplacesTheBuiltInOne) {
-    auto p = open("oppopolicy");
-    EXPECT_EQ(p->text_desc->text(), "隐私政策（内置文本）");
+    auto p = open("oppopolicy"); // shows the built-in text until the answer (see below)
     EXPECT_EQ(p->text_desc->parent(), p->list); // moved into the scrolling list
     ASSERT_TRUE(pump([&] { return p->text_desc->text() == "服务器的隐私政策"; }));
 }
@@ -146,10 +145,12 @@ TEST_F(PrivacyFetchThreaded, OversizedOrMalformedDocumentsLeaveTheBuiltInText) {
 
 TEST_F(PrivacyFetchThreaded, AReplyAfterThePanelClosedIsDropped) {
     auto p = open("oppopolicy");
+    auto text = std::static_pointer_cast<wexa::Text>(p->text_desc->self()); // outlives the panel
     p->close(true);
+    EXPECT_TRUE(p->isDisposed());
     ASSERT_TRUE(pump([&] { return hits > 0 && QKWebRequest::Inst->client().pending() == 0; }));
     runFrames(2);
-    EXPECT_NE(p->text_desc->text(), "服务器的隐私政策");
+    EXPECT_EQ(text->text(), "隐私政策（内置文本）");
 }
 
 TEST_F(UiPanelTest, APlainHttpPolicyAddressIsNeverRequested) {
