@@ -272,6 +272,7 @@ void Director::startLoading(const SceneMaker& make, std::any param) {
     } catch (const std::exception& e) {
         kestle::Log::error(std::string("mgrScene.runScene:") + e.what());
         s_opening = false; // the next change may run
+        QKEventDispatcher::DispatchEventImm(BASE_MSG::RES_LOAD_FAIL, s_sceneOpenId);
         return;
     }
     s_next = scene;
@@ -284,6 +285,7 @@ void Director::startLoading(const SceneMaker& make, std::any param) {
         s_next.reset();
         s_nextParams.reset();
         s_opening = false;
+        QKEventDispatcher::DispatchEventImm(BASE_MSG::RES_LOAD_FAIL, s_sceneOpenId);
         return;
     }
     if (!tasks) {

@@ -50,11 +50,16 @@ void PanelPrivacy::onLoaded() {
     } else {
         if (!QKWebRequest::Inst) QKWebRequest::Init();
         std::weak_ptr<PanelPrivacy> weak = std::static_pointer_cast<PanelPrivacy>(panelSelf());
-        QKWebRequest::Inst->GetRequest(d.url, [weak](bool ok, const std::string& body) {
-            auto self = weak.lock();
-            if (!self || self->isDisposed() || self->isClosed()) return; // the panel is gone: drop it
-            self->onPolicyAnswer(ok, body);
-        });
+        // An HTTPS address may not be redirected to plain HTTP.
+        const bool httpsOnly = d.url.rfind("https://", 0) == 0;
+        QKWebRequest::Inst->GetRequest(
+            d.url,
+            [weak](bool ok, const std::string& body) {
+                auto self = weak.lock();
+                if (!self || self->isDisposed() || self->isClosed()) return; // the panel is gone: drop it
+                self->onPolicyAnswer(ok, body);
+            },
+            httpsOnly);
     }
     if (!d.title.empty() && labelTitle) labelTitle->setText(d.title);
     if (text_desc && list) {

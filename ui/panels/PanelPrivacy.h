@@ -3,8 +3,9 @@
 // policy-document service.
 //
 // The fetch is refused (the built-in text stays) unless the address is HTTPS, which
-// the HTTP client checks against the system's certificates; plain HTTP is accepted only
-// for a loopback host (127.0.0.1, localhost), which tests use. A body above
+// the HTTP client checks against the system's certificates and does not let redirect to
+// plain HTTP; plain HTTP is accepted only for a loopback host (127.0.0.1, localhost),
+// which tests use. A body above
 // maxPolicyBytes, a reply that is not a JSON object with a text "policyText", and a
 // reply that arrives after the panel was closed are dropped.
 #pragma once

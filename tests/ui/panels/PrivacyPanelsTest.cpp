@@ -8,6 +8,8 @@
 #include "tests/platform/kestle/net/LocalHttpServer.h"
 
 #include <atomic>
+#include <chrono>
+#include <future>
 
 namespace panel_test {
 namespace {
@@ -87,6 +89,8 @@ class PrivacyFetchThreaded : public UiPanelTest {
 protected:
     testnet::LocalHttpServer srv;
     std::atomic<int> hits{0};
+    std::promise<void> release;
+    std::shared_future<void> releaseSlow = release.get_future().share();
 
     void SetUp() override {
         UiPanelTest::SetUp();
@@ -103,17 +107,24 @@ protected:
             ++hits;
             r.set_content(R"(["policyText"])", "application/json");
         });
+        srv.server.Get("/slow.json", [this](const httplib::Request&, httplib::Response& r) {
+            releaseSlow.wait_for(std::chrono::seconds(5)); // answers once the test lets it
+            ++hits;
+            r.set_content(R"({"policyText":"服务器的隐私政策"})", "application/json");
+        });
         srv.server.set_keep_alive_max_count(1);
         srv.start();
         PanelPrivacy::policyServiceBase = srv.base();
         QKWebRequest::Init();
     }
     void TearDown() override {
+        if (!released) release.set_value();
         QKWebRequest::reset();
         srv.stop();
         PanelPrivacy::policyServiceBase = "https://notice.qksdk.example";
         UiPanelTest::TearDown();
     }
+    bool released = false;
     bool pump(const std::function<bool()>& done) {
         return testnet::pumpUntil(engine(), done, 5.0, [] {
             if (QKWebRequest::Inst) QKWebRequest::Inst->client().wait(5);
@@ -144,10 +155,13 @@ TEST_F(PrivacyFetchThreaded, OversizedOrMalformedDocumentsLeaveTheBuiltInText) {
 }
 
 TEST_F(PrivacyFetchThreaded, AReplyAfterThePanelClosedIsDropped) {
-    auto p = open("oppopolicy");
+    auto p = openLoaded<PanelPrivacy>(AdvanceSettingData{srv.base() + "/slow.json", "", "oppopolicy"});
     auto text = std::static_pointer_cast<wexa::Text>(p->text_desc->self()); // outlives the panel
+    EXPECT_EQ(text->text(), "隐私政策（内置文本）");
     p->close(true);
     EXPECT_TRUE(p->isDisposed());
+    release.set_value(); // only now does the server answer
+    released = true;
     ASSERT_TRUE(pump([&] { return hits > 0 && QKWebRequest::Inst->client().pending() == 0; }));
     runFrames(2);
     EXPECT_EQ(text->text(), "隐私政策（内置文本）");
