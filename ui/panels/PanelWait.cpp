@@ -1,9 +1,12 @@
 #include "ui/panels/PanelWait.h"
 
+#include "ui/panels/mgrAlert.h"
+
 #include "framework/event/BASE_MSG.h"
 #include "framework/event/QKEventDispatcher.h"
 #include "framework/timer/Timer.h"
 #include "framework/view/ExportViewTool.h"
+#include "platform/kestle/Log.h"
 #include "platform/wexa/Tween.h"
 
 PanelWait::PanelWait() {
@@ -24,6 +27,7 @@ void PanelWait::CustomDely(EmptyCallback callback) {
 
 void PanelWait::onLoaded() {
     QKEventDispatcher::RegisterEvent(BASE_MSG::RES_LOAD_END, this, [this](const std::any& e) { onMsgLoadEnd(e); });
+    QKEventDispatcher::RegisterEvent(BASE_MSG::RES_LOAD_FAIL, this, [this](const std::any& e) { onMsgLoadFail(e); });
     playInAnimation([this] { tryCloseLoadingPanel(); });
 }
 
@@ -47,6 +51,16 @@ void PanelWait::onMsgLoadEnd(const std::any& e) {
     if (!mine || !got || *mine != *got) return;
     bSceneLoadEnded = true;
     tryCloseLoadingPanel();
+}
+
+void PanelWait::onMsgLoadFail(const std::any& e) {
+    const int* mine = std::any_cast<int>(&context);
+    const int* got = std::any_cast<int>(&e);
+    if (!mine || !got || *mine != *got || closing_) return;
+    closing_ = true;
+    kestle::Log::error("PanelWait: the scene change " + std::to_string(*got) + " failed");
+    mgrAlert::alertText(LOAD_FAILED_TEXT);
+    close(false);
 }
 
 bool PanelWait::tryCloseLoadingPanel() {

@@ -3,7 +3,9 @@
 // after the content is ready, so a scene change behind it starts while it fades in.
 // With a scene-open number as context it closes itself once that scene change has
 // ended ("RES_LOAD_END" with the same number) and the fade-in is over, fading out first
-// (0.3 s). Without a context it stays until Director::hideWait closes it.
+// (0.3 s). Without a context it stays until Director::hideWait closes it. When its scene
+// change fails ("RES_LOAD_FAIL" with its number) it says so in a toast and closes, so no
+// cover stays up without a word.
 #pragma once
 #include "framework/view/PanelBase.h"
 #include "platform/wexa/Image.h"
@@ -13,6 +15,7 @@
 class PanelWait : public PanelBase {
 public:
     static constexpr float FADE_TIME = 0.3f;
+    static constexpr const char* LOAD_FAILED_TEXT = "加载失败";
 
     PanelWait();
 
@@ -29,6 +32,7 @@ public:
 
     void playInAnimation(EmptyCallback callback);
     void onMsgLoadEnd(const std::any& e);
+    void onMsgLoadFail(const std::any& e);
     bool tryCloseLoadingPanel();
 
 private:

@@ -161,6 +161,17 @@ TEST_F(WaitPanelTest, ASceneThatEndsEarlyStillWaitsForTheWholeFadeIn) {
     EXPECT_TRUE(p->isClosed());
 }
 
+TEST_F(WaitPanelTest, AFailedSceneChangeClosesItWithAToast) {
+    Messages tips({BASE_MSG::UI_SHOW_TIP});
+    auto p = Director::openPanel<PanelWait>(4);
+    runFrames(2);
+    QKEventDispatcher::DispatchEventImm(BASE_MSG::RES_LOAD_FAIL, 3); // another change
+    EXPECT_FALSE(p->isClosed());
+    QKEventDispatcher::DispatchEventImm(BASE_MSG::RES_LOAD_FAIL, 4);
+    EXPECT_TRUE(p->isClosed());
+    EXPECT_EQ(tips.texts(), (std::vector<std::string>{PanelWait::LOAD_FAILED_TEXT}));
+}
+
 TEST_F(WaitPanelTest, WithoutAContextItStaysUntilTheDirectorHidesIt) {
     Director::setWaitPanel<PanelWait>();
     Director::showWait("open_panel");
