@@ -63,7 +63,9 @@ TEST_F(PreloadTest, SlicesSplitTheListIntoFiftyCeilSizedParts) {
         int start = -1, count = -1;
         PreloadAllResource::sliceOf(c.slice, c.n, start, count);
         EXPECT_EQ(count, c.count) << c.n << " entries, slice " << c.slice;
-        if (c.count) EXPECT_EQ(start, c.start) << c.n << " entries, slice " << c.slice;
+        if (c.count) {
+            EXPECT_EQ(start, c.start) << c.n << " entries, slice " << c.slice;
+        }
     }
 }
 

@@ -192,7 +192,9 @@ TEST_F(DialogTest, EachButtonStartsClosingAndThenRunsItsActionOnce) {
         else dlg->on_click_button_no();
         EXPECT_EQ(yesRuns, c.yesRuns);
         EXPECT_EQ(noRuns, c.noRuns);
-        if (yesRuns + noRuns) EXPECT_TRUE(closingWhenRun);
+        if (yesRuns + noRuns) {
+            EXPECT_TRUE(closingWhenRun);
+        }
         runFrames(60);
         EXPECT_FALSE(Director::findPanel<PanelDialog>());
         EXPECT_EQ(yesRuns, c.yesRuns);
