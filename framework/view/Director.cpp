@@ -270,6 +270,7 @@ void Director::startLoading(const SceneMaker& make, std::any param) {
     } catch (const std::exception& e) {
         kestle::Log::error(std::string("mgrScene.runScene:") + e.what());
         s_opening = false; // the next change may run
+        QKEventDispatcher::DispatchEventImm(BASE_MSG::RES_LOAD_FAIL, s_sceneOpenId);
         return;
     }
     s_next = scene;
@@ -282,6 +283,7 @@ void Director::startLoading(const SceneMaker& make, std::any param) {
         s_next.reset();
         s_nextParams.reset();
         s_opening = false;
+        QKEventDispatcher::DispatchEventImm(BASE_MSG::RES_LOAD_FAIL, s_sceneOpenId);
         return;
     }
     if (!tasks) {
@@ -302,6 +304,8 @@ void Director::onSceneLoaded(bool ok) {
         s_next.reset();
         s_nextParams.reset();
         s_opening = false;
+        // The cover panel shows the failure instead of a progress that no longer moves.
+        QKEventDispatcher::DispatchEventImm(BASE_MSG::RES_LOAD_FAIL, s_sceneOpenId);
         return;
     }
     auto scene = s_next;

@@ -125,6 +125,10 @@ bool mgrAdv::dispatchAdv(const std::string& advName, const std::optional<std::st
     if (advName.empty()) return false;
     auto row = db::adv_db(advName);
     if (!row) return false;
+    if (requestGate && !requestGate()) {
+        kestle::Log::info("mgrAdv.dispatchAdv: " + advName + " held until the player has agreed to the privacy policy");
+        return false;
+    }
     kestle::Log::info("调用广告" + advName);
     if (!ignoreCheck && !checkActive(advName)) return false;
 

@@ -34,6 +34,7 @@
 #include "platform/kestle/Component.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -71,6 +72,10 @@ public:
     // Creation: registers the reply handlers, the type entries, loads the counts and
     // answers the panels' ad slots (ViewServiceHooks).
     void onCreated() override;
+
+    // Privacy consent: while this says no, dispatchAdv sends nothing and answers false
+    // (unset: ad requests always go).
+    static inline std::function<bool()> requestGate;
 
     static bool dispatchAdv(const std::string& advName, const std::optional<std::string>& param = std::nullopt,
                             bool ignoreCheck = false, bool showLoading = false,

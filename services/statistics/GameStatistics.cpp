@@ -1,5 +1,7 @@
 #include "services/statistics/GameStatistics.h"
 
+#include <deque>
+
 #include "services/sdk/SdkBridge.h"
 
 #include "framework/record/FileRecord.h"
@@ -54,12 +56,21 @@ void GameStatistics::setGuideProbe(std::function<bool()> probe) { guideProbe() =
 
 bool GameStatistics::initialised() { return g_initialised; }
 
+namespace {
+std::deque<GameStatistics::List>& held() {
+    static std::deque<GameStatistics::List> h;
+    return h;
+}
+} // namespace
+
 void GameStatistics::reset() {
     g_initialised = false;
     enable = true;
     onceEventId.clear();
     test_data.clear();
     guideProbe() = nullptr;
+    sendGate = nullptr;
+    held().clear();
 }
 
 void GameStatistics::send(List list, const Params& userParams) {
@@ -69,8 +80,21 @@ void GameStatistics::send(List list, const Params& userParams) {
     postTallisor(list);
 }
 
+size_t GameStatistics::heldCount() { return held().size(); }
+
+void GameStatistics::releaseHeld() {
+    std::deque<List> lists;
+    lists.swap(held());
+    for (const auto& l : lists) postTallisor(l);
+}
+
 void GameStatistics::postTallisor(const List& data) {
     if (!enable) return;
+    if (sendGate && !sendGate()) {
+        if (held().size() >= kMaxHeld) held().pop_front();
+        held().push_back(data);
+        return;
+    }
     std::string key;
     for (size_t i = 0; i < data.size(); ++i) {
         if (i) key += "-";

@@ -55,8 +55,16 @@ public:
                                       const Params& userParams = std::nullopt);
     static void statisCommonEventOnce(const std::string& id);
 
-    // Sends a prepared list.
+    // Sends a prepared list; while sendGate says no, the list is held (at most
+    // kMaxHeld, the oldest dropped beyond that) until releaseHeld().
     static void postTallisor(const List& data);
+
+    // Privacy consent: statistics go out only while this says yes (unset: always).
+    static inline std::function<bool()> sendGate;
+    static constexpr size_t kMaxHeld = 500;
+    // Sends the held lists, oldest first.
+    static void releaseHeld();
+    static size_t heldCount();
     static void logAllData();
 
     static bool isGuiding();

@@ -271,13 +271,18 @@ TEST_F(DirectorTest, RunSceneSendsLoadMessagesInOrderAndRefusesWhileBusy) {
 
 TEST_F(DirectorTest, AFailedOrThrowingSceneLeavesTheDirectorUsable) {
     SceneLog::v().clear();
-    Director::runScene<FailScene>();
+    std::vector<int> failed; // the cover panel is told, with the scene-open number
+    QKEventDispatcher::RegisterCommonEvent(BASE_MSG::RES_LOAD_FAIL,
+                                           [&](const std::any& d) { failed.push_back(std::any_cast<int>(d)); });
+    Director::runScene<FailScene, WaitPanel>();
     runFrames(5);
     EXPECT_TRUE(log().contains("mgrSceen.onResComplete error."));
     EXPECT_FALSE(Director::isSceneOpening());
+    EXPECT_EQ(failed, (std::vector<int>{1}));
     Director::runScene<ThrowScene>();
     EXPECT_TRUE(log().contains("mgrScene.runScene:no scene"));
     EXPECT_FALSE(Director::isSceneOpening());
+    EXPECT_EQ(failed, (std::vector<int>{1, 1}));
     Director::runScene<OkScene>();
     runFrames(5);
     EXPECT_NE(Director::runningScene(), nullptr);
