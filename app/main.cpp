@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
     kestle::Application::setAssetsPath(assets);
     kestle::Application::setDataPath(std::filesystem::current_path().string());
     kestle::Application::reset(); // streaming assets under the assets folder
+#ifdef HOLE_STREAMING_ASSETS_DIR
+    // Without --assets, the bundles are the ones this build packed into its own folder.
+    if (opt.assetsDir.empty()) kestle::Application::setStreamingAssetsPath(HOLE_STREAMING_ASSETS_DIR);
+#endif
     kestle::Random::seed(opt.seed);
 
     kestle::Engine engine;

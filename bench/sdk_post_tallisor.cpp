@@ -1,8 +1,11 @@
 // The game's statistics command "/c/postTallisor" sent through the middleware to the
 // in-process SDK, until its "/c/postTallisorResult" reply is back, with 0, 1,000 and
-// 10,000 records already waiting in the statistics queue. Every accepted event rewrites
-// the whole stored queue, so the cost grows with its length. The upload address is a
-// closed port on 127.0.0.1: nothing leaves the machine and no step waits on a network.
+// 10,000 records already waiting in the statistics queue. Each write of the stored queue
+// rewrites all of it, so its cost grows with the length; the writes are coalesced (at
+// most one per frame and per second), so a round trip should cost about the same at any
+// length: the run ends with the ratios 1,000 / 0 and 10,000 / 0 (goal: within 2x). The
+// upload address is a closed port on 127.0.0.1: nothing leaves the machine and no step
+// waits on a network.
 #include "platform/kestle/Application.h"
 #include "platform/kestle/Engine.h"
 #include "platform/kestle/Log.h"
@@ -22,9 +25,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -139,4 +145,44 @@ void BM_PostTallisorRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_PostTallisorRoundTrip)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The console report, then each queue length's round trip against the empty queue's.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& r : runs) {
+            if (r.error_occurred || r.iterations == 0) continue;
+            // With repetitions, the mean (reported after the single runs) is taken.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "mean") continue;
+            const std::string name = r.run_name.str();
+            const auto slash = name.rfind('/');
+            if (slash == std::string::npos) continue;
+            times_[std::stoi(name.substr(slash + 1))] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto none = times_.find(0);
+        if (none == times_.end() || none->second.first <= 0 || none->second.second <= 0) return;
+        for (const auto& [queued, t] : times_) {
+            if (queued == 0) continue;
+            std::printf("round trip with %d queued / with none: %.2fx real time, %.2fx CPU time\n", queued,
+                        t.first / none->second.first, t.second / none->second.second);
+        }
+    }
+
+private:
+    std::map<int, std::pair<double, double>> times_;
+};
+
 } // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,9 +1,10 @@
 // The game-statistics calls made by the progress state (stage ends, level-up points,
-// item grants and spends), behind a sink that the game statistics service plugs into.
+// item grants and spends), behind a sink that tests may replace to watch them.
 //
-// The statistics service sits in a lower layer and cannot see this header, so the app
-// (or a test) installs a sink that forwards to it; until then every call is dropped.
-// Calls keep the statistics service's operation names and argument order.
+// The default sink forwards to the game statistics service (GameStatistics, the layer
+// below) once start-up has initialised it, and drops the calls before that; setSink
+// with null restores it. Calls keep the statistics service's operation names and
+// argument order.
 #pragma once
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ public:
 
 class ProgressStatistics {
 public:
-    // Null restores the dropping sink.
+    // Null restores the default sink.
     static void setSink(std::shared_ptr<IProgressStatisticsSink> sink);
     static IProgressStatisticsSink& sink();
 

@@ -1,6 +1,7 @@
 // mAutoIncreaseItem: regeneration steps, caps, ad pauses and the daily refill.
 #include "progress/mAutoIncreaseItem.h"
 
+#include "progress/ProgressServiceHooks.h"
 #include "progress/ProgressSupport.h"
 #include "progress/mgrGameSaveInfo.h"
 #include "progress/ProgressTables.h"
@@ -45,7 +46,10 @@ mAutoIncreaseItem::~mAutoIncreaseItem() {
     if (Inst == this) Inst = nullptr;
 }
 
-void mAutoIncreaseItem::onCreated() { Inst = this; }
+void mAutoIncreaseItem::onCreated() {
+    Inst = this;
+    ProgressServiceHooks::install();
+}
 void mAutoIncreaseItem::onBegin() { loadRecord(); }
 void mAutoIncreaseItem::onRemoved() {
     if (Inst == this) Inst = nullptr;

@@ -3,6 +3,7 @@
 
 #include "progress/ItemChangeEvent.h"
 #include "progress/mgrGameSaveInfo.h"
+#include "progress/ProgressServiceHooks.h"
 #include "progress/ProgressStatistics.h"
 #include "progress/ProgressSupport.h"
 #include "progress/ProgressTables.h"
@@ -49,7 +50,10 @@ mItem::~mItem() {
     if (Inst == this) Inst = nullptr;
 }
 
-void mItem::onCreated() { Inst = this; }
+void mItem::onCreated() {
+    Inst = this;
+    ProgressServiceHooks::install();
+}
 void mItem::onBegin() { loadRecord(); }
 void mItem::onRemoved() {
     if (Inst == this) Inst = nullptr;

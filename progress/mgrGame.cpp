@@ -1,6 +1,7 @@
 // mgrGame: the record, its repair on load, the one-second tick, modes and stages.
 #include "progress/mgrGame.h"
 
+#include "progress/ProgressServiceHooks.h"
 #include "progress/ProgressStatistics.h"
 #include "progress/ProgressSupport.h"
 #include "progress/ProgressTables.h"
@@ -124,6 +125,7 @@ void addSkinInfo(mgrGame::SaveInfo::Dict<SkinInfo>& dict, int skinId, bool unloc
 KESTLE_COMPONENT(mgrGame) {}
 
 void mgrGame::onBegin() {
+    ProgressServiceHooks::install();
     currSaveInfo = SaveInfo{};
     loadRecord();
     Timer::callLoop(1.0f, [] { refreshTimer(); }, Timer::Owner(static_cast<kestle::Object*>(this)));

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/kestle/Log.h"
+#include "platform/kestle/JsonRead.h"
 
 namespace {
 
@@ -139,10 +140,8 @@ CfgLoader::DecodeResult CfgLoader::decode(std::string_view text) {
     // Editors may save a byte-order mark; the JSON reader does not expect one.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const std::exception& e) {
-        rep.error("document", std::string("is not JSON (") + e.what() + "); every table reads as empty");
+    if (std::string why; !kestle::parseJson(text, root, &why)) {
+        rep.error("document", "is not JSON (" + why + "); every table reads as empty");
         result.errors = rep.errors;
         return result;
     }

@@ -1,6 +1,8 @@
 // Typed readers for configuration row fields (see DbBase.h).
 #include "framework/config/DbBase.h"
 
+#include "platform/kestle/JsonRead.h"
+
 #include <cmath>
 #include <limits>
 
@@ -15,17 +17,10 @@ bool readValue(Text& out, const Json& v) {
 
 bool readValue(Int& out, const Json& v) {
     if (v.is_null()) return true;
-    if (v.is_number_integer() && !v.is_number_unsigned()) {
-        int64_t n = v.get<int64_t>();
-        if (n < std::numeric_limits<Int>::min() || n > std::numeric_limits<Int>::max()) return false;
-        out = static_cast<Int>(n);
-        return true;
-    }
-    if (v.is_number_unsigned()) {
-        uint64_t n = v.get<uint64_t>();
-        if (n > static_cast<uint64_t>(std::numeric_limits<Int>::max())) return false;
-        out = static_cast<Int>(n);
-        return true;
+    if (v.is_number_integer()) {
+        auto n = kestle::jsonInteger<Int>(v);
+        if (n) out = *n;
+        return n.has_value();
     }
     // Some exporters write whole numbers as 3.0; accept those, refuse 3.5.
     if (v.is_number_float()) {
@@ -40,9 +35,9 @@ bool readValue(Int& out, const Json& v) {
 
 bool readValue(Float& out, const Json& v) {
     if (v.is_null()) return true;
-    if (!v.is_number()) return false;
-    out = v.get<float>();
-    return true;
+    auto f = kestle::jsonReal<Float>(v);
+    if (f) out = *f;
+    return f.has_value();
 }
 
 bool readValue(Bool& out, const Json& v) {

@@ -22,6 +22,10 @@ struct BASE_MSG {
     static constexpr const char* RES_LOAD_START = "RES_LOAD_START";
     static constexpr const char* RES_LOAD_PROGRESS = "RES_LOAD_PROGRESS";
     static constexpr const char* RES_LOAD_END = "RES_LOAD_END";
+    // A scene change whose task list failed; carries its scene-open number (int).
+    static constexpr const char* RES_LOAD_FAIL = "RES_LOAD_FAIL";
+    // The loading panel is done: the splash scene runs the main scene.
+    static constexpr const char* WAIT_LOADING_CLOSE = "WAIT_LOADING_CLOSE";
     static constexpr const char* CFG_LOAD_FINISH = "CFG_LOAD_FINISH";
     static constexpr const char* UI_SHOW_TIP = "UI_SHOW_TIP";
     static constexpr const char* SDK_EXIT_GAME = "SDK_EXIT_GAME";

@@ -3,6 +3,7 @@
 // whenever it holds capacity - 1 entries (one slot always stays free); built with a
 // capacity it refuses entries once full. An empty queue yields T{}.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -15,7 +16,7 @@ public:
 
     GQueue() : GQueue(128, true) {}
     explicit GQueue(int max) : GQueue(max, false) {}
-    GQueue(int max, bool autoGrow_) : autoGrow(autoGrow_), maxLen(max < 1 ? 1 : max), queue(static_cast<size_t>(maxLen)) {}
+    GQueue(int max, bool autoGrow_) : autoGrow(autoGrow_), maxLen(max < 1 ? 1 : max), queue(static_cast<std::size_t>(maxLen)) {}
 
     bool enqueue(T item) {
         if (autoGrow) {
@@ -23,7 +24,7 @@ public:
         } else if (count >= maxLen) {
             return false;
         }
-        queue[static_cast<size_t>(tail)] = std::move(item);
+        queue[static_cast<std::size_t>(tail)] = std::move(item);
         ++count;
         tail = (tail + 1) % maxLen;
         return true;
@@ -31,19 +32,19 @@ public:
 
     T dequeue() {
         if (count == 0) return T{};
-        T item = std::move(queue[static_cast<size_t>(head)]);
-        queue[static_cast<size_t>(head)] = T{};
+        T item = std::move(queue[static_cast<std::size_t>(head)]);
+        queue[static_cast<std::size_t>(head)] = T{};
         head = (head + 1) % maxLen;
         --count;
         return item;
     }
 
-    T peek() const { return count == 0 ? T{} : queue[static_cast<size_t>(head)]; }
+    T peek() const { return count == 0 ? T{} : queue[static_cast<std::size_t>(head)]; }
 
     // The entry idx places after the oldest, or T{} outside [0, count).
     T indexOf(int idx) const {
         if (idx < 0 || idx >= count) return T{};
-        return queue[static_cast<size_t>((static_cast<int64_t>(head) + idx) % maxLen)];
+        return queue[static_cast<std::size_t>((static_cast<int64_t>(head) + idx) % maxLen)];
     }
 
     int size() const { return count; }
@@ -60,9 +61,9 @@ private:
         if (next > MAX_ARRAY_SIZE) next = MAX_ARRAY_SIZE;
         if (next < 0) throw std::bad_alloc();
         if (next <= maxLen) return; // already at the largest capacity
-        std::vector<T> bigger(static_cast<size_t>(next));
+        std::vector<T> bigger(static_cast<std::size_t>(next));
         for (int i = 0; i < count; ++i)
-            bigger[static_cast<size_t>(i)] = std::move(queue[static_cast<size_t>((static_cast<int64_t>(head) + i) % maxLen)]);
+            bigger[static_cast<std::size_t>(i)] = std::move(queue[static_cast<std::size_t>((static_cast<int64_t>(head) + i) % maxLen)]);
         queue = std::move(bigger);
         maxLen = static_cast<int>(next);
         head = 0;

@@ -1,4 +1,4 @@
-// Save record: reading with recovery, the 0.5 s write tick, verified two-file writes.
+// Save record: reading with recovery, the 0.5 s write tick, one atomic replace per save.
 #include "framework/record/FileRecord.h"
 
 #include <exception>
@@ -30,6 +30,7 @@ struct State {
     FileRecord::FileInterface files;
     wexa::Timers::Id tickId = 0;
     kestle::Handle<kestle::Object> saver;
+    bool legacyTmp = false; // an older version's temporary copy is still there
 };
 
 State& S() {
@@ -161,12 +162,14 @@ void FileRecord::init(SuccessCallback callback) {
 
 void FileRecord::readRecord(const std::optional<std::string>& text) {
     auto& s = S();
-    // A valid temporary file is a write that did not finish replacing the record file.
+    // Older versions wrote a temporary copy before the record; a valid one is a write
+    // that did not finish replacing the record file.
+    const std::optional<std::string> legacy = readNow(tmpName());
+    s.legacyTmp = legacy && !legacy->empty();
     auto fromTmp = [&]() -> std::optional<ordered_json> {
-        auto t = readNow(tmpName());
-        if (!t || t->empty()) return std::nullopt;
+        if (!s.legacyTmp) return std::nullopt;
         try {
-            ordered_json j = decode(*t);
+            ordered_json j = decode(*legacy);
             if (isCurrentVersion(j)) return j;
         } catch (...) {
         }
@@ -264,26 +267,20 @@ std::string FileRecord::recordText() { return S().hasRecord ? S().record.dump() 
 bool FileRecord::writeRecord(const std::string& text) {
     auto& f = files();
     const std::string& file = S().recordFile;
-    auto writeVerified = [&](const std::string& name) {
-        try {
-            f.writeFile(name, text);
-        } catch (...) {
-            kestle::Log::error("FileRecord write " + name + " failed: " + exceptionText());
-            return false;
-        }
-        auto back = readNow(name);
-        if (back && *back != text) {
-            kestle::Log::error("FileRecord write " + name + " failed: the stored text differs");
-            return false;
-        }
-        return true;
-    };
-    if (!writeVerified(tmpName())) return false;
-    if (!writeVerified(file)) return false;
     try {
-        f.deleteFile(tmpName());
+        f.writeFile(file, text);
     } catch (...) {
-        kestle::Log::warning("FileRecord delete " + tmpName() + " failed: " + exceptionText());
+        kestle::Log::error("FileRecord write " + file + " failed: " + exceptionText());
+        return false;
+    }
+    // The record file now holds the newest record; an older version's copy is stale.
+    if (S().legacyTmp) {
+        try {
+            f.deleteFile(tmpName());
+            S().legacyTmp = false;
+        } catch (...) {
+            kestle::Log::warning("FileRecord delete " + tmpName() + " failed: " + exceptionText());
+        }
     }
     return true;
 }

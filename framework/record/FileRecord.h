@@ -13,11 +13,13 @@
 // they were first set.
 //
 // Writing never loses a saved value:
-//   - the text goes first to "record_zeph903.tmp", is read back and compared, then to
-//     the record file, read back again, and only then is the temporary file deleted, so
-//     at every moment one of the two holds a complete record (the file interface has no
-//     rename); at start a damaged record file falls back to an intact temporary file;
-//   - a write that throws or reads back wrong is logged and retried at the next tick;
+//   - each save is one write of the record file, which the storage layer makes an
+//     atomic, durable replace (written beside the file, synced to the disk, renamed over
+//     it), so the file always holds a complete record, the old one or the new one;
+//   - older versions wrote a copy to "record_zeph903.tmp" first: at start a missing or
+//     damaged record file falls back to an intact copy there, a newer copy (higher
+//     "__age__") wins, and the copy is deleted after the next successful save;
+//   - a write that throws is logged and retried at the next tick;
 //   - onApplicationPause(true) and onApplicationQuit() write at once;
 //   - a record file that cannot be read as JSON is copied aside to
 //     "record_zeph903.corrupt.<seconds>" before a new record replaces it.

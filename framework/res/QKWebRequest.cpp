@@ -39,9 +39,10 @@ void QKWebRequest::sendText(kestle::HttpRequest req, const std::string& errorTag
     });
 }
 
-void QKWebRequest::GetRequest(const std::string& url, TextCallback callback) {
+void QKWebRequest::GetRequest(const std::string& url, TextCallback callback, bool httpsOnly) {
     kestle::HttpRequest req;
     req.url = url;
+    req.httpsOnly = httpsOnly;
     sendText(std::move(req), "_GetRequest Error:", std::move(callback));
 }
 

@@ -39,7 +39,8 @@ public:
     static void Init();
     static void reset(); // drops the instance and both maps (tests)
 
-    void GetRequest(const std::string& url, TextCallback callback);
+    // httpsOnly: the request and every redirect must stay on HTTPS.
+    void GetRequest(const std::string& url, TextCallback callback, bool httpsOnly = false);
     void PostRequest(const std::string& url, const std::string& formText, TextCallback callback);
     void PostRequest(const std::string& url, const Form& form, TextCallback callback);
 

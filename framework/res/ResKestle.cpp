@@ -1,14 +1,16 @@
 #include "framework/res/ResKestle.h"
 
+#include "platform/kestle/JsonRead.h"
 #include "platform/kestle/Log.h"
 #include "platform/kestle/Scene.h"
 
 namespace res {
 
 std::shared_ptr<Asset> decodeTemplate(const std::string& name, const std::string& bytes, std::string& error) {
-    auto doc = kestle::Json::parse(bytes, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "template " + name + " is not valid JSON";
+    kestle::Json doc;
+    std::string bad;
+    if (!kestle::parseJson(bytes, doc, &bad)) {
+        error = "template " + name + " is not valid JSON (" + bad + ")";
         return nullptr;
     }
     std::string why;
@@ -22,10 +24,11 @@ std::shared_ptr<Asset> decodeTemplate(const std::string& name, const std::string
 
 std::shared_ptr<SceneLoadRequest> loadSceneIntoEngine(const SceneAsset& scene, const std::string& sceneName, bool additive,
                                                       bool allowActivation) {
-    auto doc = kestle::Json::parse(scene.json(), nullptr, false);
+    kestle::Json doc;
     std::string why;
     std::optional<kestle::SceneDocument> parsed;
-    if (!doc.is_discarded()) parsed = kestle::SceneDocument::fromJson(doc, sceneName, &why);
+    if (!kestle::parseJson(scene.json(), doc, &why)) why = "not valid JSON (" + why + ")";
+    else parsed = kestle::SceneDocument::fromJson(doc, sceneName, &why);
     if (!parsed) {
         kestle::Log::error("scene " + sceneName + ": " + (why.empty() ? "not valid JSON" : why));
         return nullptr;

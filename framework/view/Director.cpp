@@ -135,11 +135,9 @@ void Director::removePanel(const PanelPtr& panel) {
         if (beneath == st.back()) beneath->onFocus(true);
         return;
     }
-    if (index == 0 && !st.empty()) {
-        updateVisibility(l);
-        st.back()->onFocus(true);
-        return;
-    }
+    // The bottom panel (or one not found): only the low layers pass focus on, to the
+    // nearest layer at or below their own that still holds panels, their own first. A
+    // panel of the layers above passes none: the top of its own layer already has focus.
     if (l <= PANEL_LAYER::UI_TOP) {
         for (int k = l; k >= 0; --k) {
             if (g_stacks[k].empty()) continue;
@@ -272,6 +270,7 @@ void Director::startLoading(const SceneMaker& make, std::any param) {
     } catch (const std::exception& e) {
         kestle::Log::error(std::string("mgrScene.runScene:") + e.what());
         s_opening = false; // the next change may run
+        QKEventDispatcher::DispatchEventImm(BASE_MSG::RES_LOAD_FAIL, s_sceneOpenId);
         return;
     }
     s_next = scene;
@@ -284,6 +283,7 @@ void Director::startLoading(const SceneMaker& make, std::any param) {
         s_next.reset();
         s_nextParams.reset();
         s_opening = false;
+        QKEventDispatcher::DispatchEventImm(BASE_MSG::RES_LOAD_FAIL, s_sceneOpenId);
         return;
     }
     if (!tasks) {
@@ -304,6 +304,8 @@ void Director::onSceneLoaded(bool ok) {
         s_next.reset();
         s_nextParams.reset();
         s_opening = false;
+        // The cover panel shows the failure instead of a progress that no longer moves.
+        QKEventDispatcher::DispatchEventImm(BASE_MSG::RES_LOAD_FAIL, s_sceneOpenId);
         return;
     }
     auto scene = s_next;

@@ -1,6 +1,7 @@
 #include "platform/kestle/ComponentRegistry.h"
 
 #include "platform/kestle/GameObject.h"
+#include "platform/kestle/JsonRead.h"
 #include "platform/kestle/Log.h"
 #include "platform/kestle/Transform.h"
 
@@ -148,8 +149,9 @@ Color parseColor(const Json& j) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float v[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) fieldTypeError("a colour [r, g, b(, a)]", j);
-            v[i] = j[i].get<float>();
+            auto n = jsonReal<float>(j[i]);
+            if (!n) fieldTypeError("a colour [r, g, b(, a)]", j);
+            v[i] = *n;
         }
         return {v[0], v[1], v[2], v[3]};
     }
@@ -161,8 +163,9 @@ void FieldCodec<glm::quat>::read(glm::quat& q, const Json& j, FieldContext&) {
     if (j.is_array() && j.size() == 3) {
         glm::vec3 e;
         for (int i = 0; i < 3; ++i) {
-            if (!j[i].is_number()) detail::fieldTypeError("Euler degrees [x, y, z]", j);
-            e[i] = j[i].get<float>();
+            auto n = jsonReal<float>(j[i]);
+            if (!n) detail::fieldTypeError("Euler degrees [x, y, z]", j);
+            e[i] = *n;
         }
         q = rotation::fromEuler(e);
         return;
@@ -170,8 +173,9 @@ void FieldCodec<glm::quat>::read(glm::quat& q, const Json& j, FieldContext&) {
     if (j.is_array() && j.size() == 4) {
         float v[4];
         for (int i = 0; i < 4; ++i) {
-            if (!j[i].is_number()) detail::fieldTypeError("a quaternion [x, y, z, w]", j);
-            v[i] = j[i].get<float>();
+            auto n = jsonReal<float>(j[i]);
+            if (!n) detail::fieldTypeError("a quaternion [x, y, z, w]", j);
+            v[i] = *n;
         }
         q = glm::normalize(glm::quat(v[3], v[0], v[1], v[2]));
         return;

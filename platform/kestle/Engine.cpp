@@ -14,8 +14,10 @@ namespace kestle {
 
 namespace {
 std::vector<Engine*>& liveEngines() {
-    static std::vector<Engine*> v;
-    return v;
+    // Never destroyed: static singletons of other layers ask for the current engine in
+    // their destructors at exit, whatever order the statics go in.
+    static auto* v = new std::vector<Engine*>();
+    return *v;
 }
 constexpr int kMaxFixedSteps = 4; // a long frame does not spiral into ever more steps
 } // namespace
@@ -151,14 +153,7 @@ bool Engine::deliverMessage(const std::string& object, const std::string& method
         Log::warning("message " + method + " not delivered: no active object named \"" + object + "\"");
         return false;
     }
-    bool any = false;
-    auto comps = target->components();
-    for (auto& c : comps) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b || b->isDestroyed() || !b->hasMethod(method)) continue;
-        any = true;
-        detail::safeCall(method.c_str(), *b, [&] { b->invokeMethod(method, text); });
-    }
+    bool any = target->sendMessage(method, text);
     if (!any) Log::warning("message not delivered: object \"" + object + "\" has no method \"" + method + "\"");
     return any;
 }

@@ -15,6 +15,7 @@
 #pragma once
 #include "platform/kestle/Color.h"
 #include "platform/kestle/Json.h"
+#include "platform/kestle/JsonRead.h"
 #include "platform/kestle/Object.h"
 
 #include <glm/glm.hpp>
@@ -65,11 +66,14 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>
     static void read(T& v, const Json& j, FieldContext&) {
         if constexpr (std::is_same_v<T, bool>) {
             if (j.is_boolean()) v = j.get<bool>();
-            else if (j.is_number_integer()) v = j.get<int>() != 0;
+            else if (j.is_number_integer()) v = j != 0;
             else detail::fieldTypeError("a boolean", j);
         } else {
-            if (!j.is_number()) detail::fieldTypeError("a number", j);
-            v = j.get<T>();
+            // Integer fields take JSON integers in their range, float fields any number in
+            // theirs: anything else would be an undefined conversion.
+            auto n = jsonNumber<T>(j);
+            if (!n) detail::fieldTypeError(std::is_floating_point_v<T> ? "a number in range" : "an integer in range", j);
+            v = *n;
         }
     }
     static Json write(const T& v) { return v; }
@@ -78,8 +82,9 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void read(T& v, const Json& j, FieldContext&) {
-        if (!j.is_number_integer()) detail::fieldTypeError("an integer", j);
-        v = static_cast<T>(j.get<std::underlying_type_t<T>>());
+        auto n = jsonInteger<std::underlying_type_t<T>>(j);
+        if (!n) detail::fieldTypeError("an integer in range", j);
+        v = static_cast<T>(*n);
     }
     static Json write(const T& v) { return static_cast<std::underlying_type_t<T>>(v); }
     static void copy(const T& s, T& d, const CloneMap&) { d = s; }
@@ -100,8 +105,9 @@ template <int N> struct VecCodec {
     static void read(V& v, const Json& j, FieldContext&) {
         if (!j.is_array() || j.size() != static_cast<size_t>(N)) detail::fieldTypeError(N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[x, y, z, w]", j);
         for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number()) detail::fieldTypeError("numbers", j);
-            v[i] = j[i].get<float>();
+            auto n = jsonReal<float>(j[i]);
+            if (!n) detail::fieldTypeError("numbers", j);
+            v[i] = *n;
         }
     }
     static Json write(const V& v) {

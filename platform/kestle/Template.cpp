@@ -3,6 +3,7 @@
 #include "platform/kestle/Application.h"
 #include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/GameObject.h"
+#include "platform/kestle/JsonRead.h"
 #include "platform/kestle/Log.h"
 #include "platform/kestle/detail/EngineImpl.h"
 
@@ -26,13 +27,18 @@ std::string resolveFile(const std::string& address) {
     return p;
 }
 
+// Objects nested in objects, through children or included templates.
+constexpr int kMaxNesting = 64;
+
 // Builds trees from nodes without running any hook; the caller places them.
 class Builder {
 public:
     explicit Builder(std::string source) : source_(std::move(source)) {}
 
     std::shared_ptr<GameObject> node(const Json& j, const std::string& path, int depth = 0) {
-        if (depth > 64) fail(path, "templates nest more than 64 deep (a template that contains itself?)");
+        // Children and included templates both count: each level is a call on the stack.
+        if (depth > kMaxNesting)
+            fail(path, "objects nest more than " + std::to_string(kMaxNesting) + " deep (a template that contains itself?)");
         if (!j.is_object()) fail(path, std::string("an object node must be a JSON object, got ") + j.type_name());
         std::shared_ptr<GameObject> o;
         if (j.contains("template")) {
@@ -60,7 +66,7 @@ public:
         if (j.contains("layer")) {
             const Json& l = j["layer"];
             int layer = -1;
-            if (l.is_number_integer()) layer = l.get<int>();
+            if (l.is_number()) layer = jsonInteger<int>(l).value_or(-1);
             else if (l.is_string()) layer = LayerMask::nameToLayer(l.get<std::string>());
             if (layer < 0 || layer >= LayerMask::kLayers) fail(path + "/layer", "unknown layer " + l.dump());
             o->setLayer(layer);
@@ -79,7 +85,7 @@ public:
             const Json& ch = j["children"];
             if (!ch.is_array()) fail(path + "/children", "expected a list");
             for (size_t i = 0; i < ch.size(); ++i) {
-                auto c = node(ch[i], path + "/children/" + std::to_string(i), depth);
+                auto c = node(ch[i], path + "/children/" + std::to_string(i), depth + 1);
                 EngineAccess::parentOf(*c) = o.get();
                 EngineAccess::childrenOf(*o).push_back(std::move(c));
             }
@@ -243,12 +249,10 @@ std::optional<Json> readJsonAsset(const std::string& address, std::string* error
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    try {
-        return Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        if (error) *error = address + ": not valid JSON: " + e.what();
-        return std::nullopt;
-    }
+    std::string why;
+    auto doc = parseJsonOpt(ss.str(), &why);
+    if (!doc && error) *error = address + ": not valid JSON: " + why;
+    return doc;
 }
 
 std::shared_ptr<Template> Template::load(const std::string& address, std::string* error) {

@@ -19,6 +19,9 @@
 // with a message naming the file and the JSON path of the fault, and never half-builds
 // in a scene. Instantiating builds a fresh deep copy, places it (local placement kept)
 // and then runs onCreated/onEnabled over it, so hooks see every field already set.
+// Files are read with kestle::parseJson (nesting past 256 levels refused); objects nest at
+// most 64 deep, children and included templates alike; numeric fields take only numbers
+// their type can hold (FieldCodec.h).
 #pragma once
 #include "platform/kestle/Json.h"
 

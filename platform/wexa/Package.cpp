@@ -1,6 +1,7 @@
 #include "platform/wexa/Package.h"
 
 #include "platform/kestle/Application.h"
+#include "platform/kestle/JsonRead.h"
 #include "platform/kestle/Log.h"
 #include "platform/wexa/Button.h"
 #include "platform/wexa/ComboBox.h"
@@ -17,8 +18,10 @@
 #include "platform/wexa/Text.h"
 #include "platform/wexa/Transition.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace wexa {
 
@@ -40,7 +43,7 @@ void sync() { Root::instPtr(); }
 void logError(const std::string& where, const std::string& what) { kestle::Log::error("wexa: " + where + ": " + what); }
 
 std::uint32_t parseColor(const json& v, std::uint32_t def) {
-    if (v.is_number_unsigned() || v.is_number_integer()) return v.get<std::uint32_t>();
+    if (v.is_number()) return kestle::jsonInteger<std::uint32_t>(v).value_or(def);
     if (!v.is_string()) return def;
     std::string s = v.get<std::string>();
     if (!s.empty() && s[0] == '#') s = s.substr(1);
@@ -53,9 +56,15 @@ std::uint32_t parseColor(const json& v, std::uint32_t def) {
     }
 }
 
+// Numbers are checked against the field's type: a float field takes any number in float
+// range, an integer field a JSON integer in int range; anything else keeps the default.
 float num(const json& o, const char* key, float def) {
     auto it = o.find(key);
-    return it != o.end() && it->is_number() ? it->get<float>() : def;
+    return it != o.end() ? kestle::jsonReal<float>(*it).value_or(def) : def;
+}
+int integer(const json& o, const char* key, int def) {
+    auto it = o.find(key);
+    return it != o.end() ? kestle::jsonInteger<int>(*it).value_or(def) : def;
 }
 bool flag(const json& o, const char* key, bool def) {
     auto it = o.find(key);
@@ -67,9 +76,11 @@ std::string text(const json& o, const char* key, const std::string& def = "") {
 }
 bool pair(const json& o, const char* key, float& a, float& b) {
     auto it = o.find(key);
-    if (it == o.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) return false;
-    a = (*it)[0].get<float>();
-    b = (*it)[1].get<float>();
+    if (it == o.end() || !it->is_array() || it->size() != 2) return false;
+    auto x = kestle::jsonReal<float>((*it)[0]), y = kestle::jsonReal<float>((*it)[1]);
+    if (!x || !y) return false;
+    a = *x;
+    b = *y;
     return true;
 }
 
@@ -121,16 +132,18 @@ void applyCommon(Node& n, const json& d, Component* parent) {
             n.gears().display.controller = text(*g, "controller");
             if (auto p = g->find("pages"); p != g->end() && p->is_array())
                 for (auto& v : *p)
-                    if (v.is_number_integer()) n.gears().display.pages.push_back(v.get<int>());
+                    if (auto page = kestle::jsonInteger<int>(v)) n.gears().display.pages.push_back(*page);
         }
         if (auto g = it->find("xy"); g != it->end() && g->is_object()) {
             n.gears().hasXY = true;
             n.gears().xy.controller = text(*g, "controller");
             if (auto v = g->find("values"); v != g->end() && v->is_object())
                 for (auto& [page, xy] : v->items())
-                    if (xy.is_array() && xy.size() == 2 && xy[0].is_number() && xy[1].is_number()) {
+                    if (xy.is_array() && xy.size() == 2) {
+                        auto x = kestle::jsonReal<float>(xy[0]), y = kestle::jsonReal<float>(xy[1]);
+                        if (!x || !y) continue;
                         try {
-                            n.gears().xy.values[std::stoi(page)] = glm::vec2(xy[0].get<float>(), xy[1].get<float>());
+                            n.gears().xy.values[std::stoi(page)] = glm::vec2(*x, *y);
                         } catch (...) {
                         }
                     }
@@ -143,7 +156,7 @@ void applyKind(Node& n, const json& d, Component* parent) {
     if (auto* t = n.as<Text>()) {
         if (auto* in = n.as<Input>()) {
             in->setPromptText(text(d, "prompt", in->promptText()));
-            in->setMaxLength(static_cast<int>(num(d, "maxLength", static_cast<float>(in->maxLength()))));
+            in->setMaxLength(integer(d, "maxLength", in->maxLength()));
             in->setPassword(flag(d, "password", in->password()));
         }
         if (d.contains("autoSize")) {
@@ -151,7 +164,7 @@ void applyKind(Node& n, const json& d, Component* parent) {
             t->setAutoSize(a == "none" ? AutoSize::None : a == "height" ? AutoSize::Height
                            : a == "shrink" ? AutoSize::Shrink : AutoSize::Both);
         }
-        t->setFontSize(static_cast<int>(num(d, "fontSize", static_cast<float>(t->fontSize()))));
+        t->setFontSize(integer(d, "fontSize", t->fontSize()));
         if (d.contains("color")) t->setColor(parseColor(d["color"], t->color()));
         if (d.contains("align")) t->setAlign(alignH(text(d, "align")));
         if (d.contains("valign")) t->setVerticalAlign(alignV(text(d, "valign")));
@@ -204,8 +217,8 @@ void applyKind(Node& n, const json& d, Component* parent) {
             for (auto& x : *it) v.push_back(x.is_string() ? x.get<std::string>() : x.dump());
             cb->setValues(std::move(v));
         }
-        cb->setVisibleItemCount(static_cast<int>(num(d, "visibleItemCount", static_cast<float>(cb->visibleItemCount()))));
-        if (d.contains("selectedIndex")) cb->setSelectedIndex(static_cast<int>(num(d, "selectedIndex", 0)));
+        cb->setVisibleItemCount(integer(d, "visibleItemCount", cb->visibleItemCount()));
+        if (d.contains("selectedIndex")) cb->setSelectedIndex(integer(d, "selectedIndex", 0));
     } else if (auto* pb = n.as<ProgressBar>()) {
         pb->setMin(num(d, "min", static_cast<float>(pb->min())));
         pb->setMax(num(d, "max", static_cast<float>(pb->max())));
@@ -227,7 +240,7 @@ void applyKind(Node& n, const json& d, Component* parent) {
                             : lay == "flowVertical" ? ListLayout::FlowVertical : ListLayout::SingleColumn);
         list->setLineGap(num(d, "lineGap", list->lineGap()));
         list->setColumnGap(num(d, "columnGap", list->columnGap()));
-        list->setColumnCount(static_cast<int>(num(d, "columnCount", static_cast<float>(list->columnCount()))));
+        list->setColumnCount(integer(d, "columnCount", list->columnCount()));
         std::string sm = text(d, "selectionMode");
         if (!sm.empty())
             list->setSelectionMode(sm == "multiple" ? SelectionMode::Multiple : sm == "none" ? SelectionMode::None
@@ -299,10 +312,8 @@ Package* Package::addPackageFromText(const std::string& textIn, const std::strin
     sync();
     const std::string where = source.empty() ? "package text" : source;
     json doc;
-    try {
-        doc = json::parse(textIn);
-    } catch (const json::parse_error& e) {
-        logError(where, std::string("malformed package: ") + e.what());
+    if (std::string why; !kestle::parseJson(textIn, doc, &why)) {
+        logError(where, "malformed package: " + why);
         return nullptr;
     }
     if (!doc.is_object()) {
@@ -345,8 +356,8 @@ Package* Package::addPackageFromText(const std::string& textIn, const std::strin
         item->packageName = name;
         item->name = text(d, "name");
         item->type = type;
-        item->width = static_cast<int>(num(d, "width", 0));
-        item->height = static_cast<int>(num(d, "height", 0));
+        item->width = integer(d, "width", 0);
+        item->height = integer(d, "height", 0);
         item->file = text(d, "file");
         item->desc = d;
         if (pkg->byName_.count(item->name)) {
@@ -473,7 +484,7 @@ void buildContent(const PackageItem& item, Node& node, int depth) {
                     for (auto& v : *p) pages.push_back(v.is_string() ? v.get<std::string>() : v.dump());
                 auto ctl = std::make_shared<Controller>(text(c, "name"), std::move(pages));
                 com->addController(ctl);
-                ctl->setSelectedIndex(static_cast<int>(num(c, "selected", 0)));
+                ctl->setSelectedIndex(integer(c, "selected", 0));
             }
         }
         Package* pkg = Package::getByName(item.packageName);
@@ -508,11 +519,11 @@ void buildContent(const PackageItem& item, Node& node, int depth) {
                         k.duration = num(ki, "duration", 0);
                         auto vals = [](const json& v) {
                             std::vector<float> out;
-                            if (v.is_number()) out.push_back(v.get<float>());
+                            if (auto f = kestle::jsonReal<float>(v)) out.push_back(*f);
                             else if (v.is_boolean()) out.push_back(v.get<bool>() ? 1.0f : 0.0f);
                             else if (v.is_array())
                                 for (auto& x : v)
-                                    if (x.is_number()) out.push_back(x.get<float>());
+                                    if (auto f = kestle::jsonReal<float>(x)) out.push_back(*f);
                             return out;
                         };
                         if (ki.contains("from")) k.from = vals(ki["from"]);
@@ -594,8 +605,30 @@ NodePtr buildChild(const Package& pkg, const json& d, Component& parent, const s
 
 } // namespace
 
+namespace {
+// The items being built, outermost first. An item met again on this chain holds itself
+// (directly, through other items or through a list's items): building it would never end,
+// or end only after an exponential number of nodes.
+std::vector<const PackageItem*>& buildChain() {
+    static std::vector<const PackageItem*> chain;
+    return chain;
+}
+struct ChainEntry {
+    explicit ChainEntry(const PackageItem* i) { buildChain().push_back(i); }
+    ~ChainEntry() { buildChain().pop_back(); }
+    ChainEntry(const ChainEntry&) = delete;
+    ChainEntry& operator=(const ChainEntry&) = delete;
+};
+} // namespace
+
 NodePtr Package::build(const std::shared_ptr<const PackageItem>& item, int depth) {
     if (!item) return nullptr;
+    auto& chain = buildChain();
+    if (std::find(chain.begin(), chain.end(), item.get()) != chain.end()) {
+        logError(item->url(), "the item holds itself (through " + std::to_string(chain.size()) + " items); not built");
+        return nullptr;
+    }
+    ChainEntry onChain(item.get());
     NodePtr node;
     if (auto creator = Factory::creatorFor(item->url())) {
         node = creator();

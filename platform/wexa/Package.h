@@ -7,7 +7,9 @@
 //
 // Items bound in the Factory are built as the program's class. Every failure (missing
 // file, malformed JSON, unknown item) is logged with the file and the place inside it;
-// nothing throws.
+// nothing throws. An item that holds itself, directly or through other items or list
+// items, is refused where it recurs; integer properties take only JSON integers in int
+// range and float ones numbers in float range, anything else keeps the default.
 #pragma once
 #include "platform/wexa/Node.h"
 #include "platform/wexa/Texture.h"

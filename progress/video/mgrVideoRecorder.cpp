@@ -1,6 +1,8 @@
 // Screen-recording state (see mgrVideoRecorder.h).
 #include "progress/video/mgrVideoRecorder.h"
 
+#include "progress/ProgressServiceHooks.h"
+
 #include "framework/config/cop_db.h"
 #include "framework/record/FileRecord.h"
 #include "platform/kestle/ComponentRegistry.h"
@@ -9,6 +11,7 @@
 KESTLE_COMPONENT(mgrVideoRecorder) {}
 
 void mgrVideoRecorder::onCreated() {
+    ProgressServiceHooks::install();
     // One tick for the whole process, even if the behaviour is made again.
     s_tick.stop();
     s_tick = Timer::callLoop(1.0f, [] { tick(); });

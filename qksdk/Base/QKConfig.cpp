@@ -1,6 +1,7 @@
 #include "qksdk/Base/QKConfig.h"
 
 #include "platform/kestle/Application.h"
+#include "platform/kestle/JsonRead.h"
 #include "qksdk/Base/QKCop.h"
 #include "qksdk/Base/QKSdkHooks.h"
 #include "qksdk/Base/QKServiceHosts.h"
@@ -23,7 +24,7 @@ const std::set<std::string>& QKConfig::localOnlyKeys() {
     static const std::set<std::string> keys = {
         "s_sdk_module_list",        "s_sdk_cop_addr", "s_sdk_common_server_time_address",
         "s_sdk_cdk_url",            "s_sdk_tallisor_url", "s_sdk_common_check_white_user_url",
-        "s_common_close_cop",
+        "s_common_close_cop",       "s_sys_base_request_host",
     };
     return keys;
 }
@@ -161,10 +162,10 @@ std::optional<QKConfig::Json> decodeRemoteConfig(const std::string& body, size_t
     if (rest.size() < infoLength) return std::nullopt;
     std::string b64 = rest.substr(rest.size() - infoLength) + rest.substr(0, rest.size() - infoLength);
     try {
-        auto j = QKConfig::Json::parse(QKTools::Base64Decode(b64));
-        if (!j.is_object()) return std::nullopt;
+        QKConfig::Json j;
+        if (!kestle::parseJson(QKTools::Base64Decode(b64), j) || !j.is_object()) return std::nullopt;
         return j;
-    } catch (const std::exception&) {
+    } catch (const std::exception&) { // not Base64
         return std::nullopt;
     }
 }
@@ -207,8 +208,8 @@ void QKConfig::RequestConfig(std::function<void(Json)> action, std::function<voi
         std::string text = bridge ? bridge->GetOutConfig() : "";
         QKLog::logInfo(TAG, "jsConfig:" + text);
         if (!text.empty()) {
-            auto j = Json::parse(text, nullptr, false);
-            if (j.is_object()) {
+            Json j;
+            if (kestle::parseJson(text, j) && j.is_object()) {
                 give(std::move(j));
             } else {
                 QKLog::logError(TAG, "jsConfig解析失败");

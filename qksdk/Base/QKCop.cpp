@@ -11,6 +11,8 @@
 #include "qksdk/Tools/QKTools.h"
 #include "qksdk/Tools/QKUserDevice.h"
 
+#include "platform/kestle/JsonRead.h"
+
 #include <limits>
 
 namespace QKSDK::Base {
@@ -44,8 +46,8 @@ void QKCop::trimMergeJsonData() {
             ok = v && *v >= std::numeric_limits<int32_t>::min() && *v <= std::numeric_limits<int32_t>::max();
             if (ok) merged[key] = static_cast<int32_t>(*v);
         } else if (prefix == "t_" || prefix == "o_") {
-            auto j = Json::parse(text, nullptr, false);
-            ok = !j.is_discarded();
+            Json j;
+            ok = kestle::parseJson(text, j);
             if (ok) merged[key] = std::move(j);
         }
         if (!ok) {
@@ -171,8 +173,8 @@ void QKCop::request() {
         [](const std::string& body) {
             auto& self = Instance();
             QKLog::logInfo(TAG, "requestServiceCop:" + body);
-            auto answer = Json::parse(body, nullptr, false);
-            if (answer.is_discarded() || !answer.is_object()) {
+            Json answer;
+            if (!kestle::parseJson(body, answer) || !answer.is_object()) {
                 // Not a configuration at all: handled like a failed request, so start-up
                 // goes on with the defaults and the request is tried again later.
                 self.onFailure("answer is not a JSON object", body);

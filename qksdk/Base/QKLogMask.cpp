@@ -1,5 +1,7 @@
 #include "qksdk/Base/QKLogMask.h"
 
+#include "platform/kestle/JsonRead.h"
+
 namespace QKSDK::Base {
 
 using Json = nlohmann::ordered_json;
@@ -48,8 +50,8 @@ std::string QKLogMask::maskText(const std::string& text) {
     for (const auto& k : sensitiveKeys())
         if (text.find("\"" + k + "\"") != std::string::npos) mentioned = true;
     if (!mentioned) return text;
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !(j.is_object() || j.is_array())) return text;
+    Json j;
+    if (!kestle::parseJson(text, j) || !(j.is_object() || j.is_array())) return text;
     bool changed = false;
     Json out = maskInto(j, changed);
     return changed ? out.dump() : text;

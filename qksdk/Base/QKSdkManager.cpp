@@ -4,6 +4,7 @@
 
 #include "platform/kestle/Application.h"
 #include "platform/kestle/ComponentRegistry.h"
+#include "platform/kestle/JsonRead.h"
 #include "platform/kestle/Log.h"
 #include "qksdk/Base/Ad/QKAdvManager.h"
 #include "qksdk/Base/Ad/QKAdvManagerHost.h"
@@ -330,9 +331,10 @@ void QKSdkManager::flush() {
 
 void QKSdkManager::JsonAPI(const std::string& requestS) {
     QKLog::logInfo(TAG, "requestS = " + QKLogMask::maskText(requestS));
-    Json request = Json::parse(requestS, nullptr, false);
+    Json request;
     std::string reason;
-    if (request.is_discarded()) reason = "not JSON";
+    if (kestle::jsonNestsDeeperThan(requestS)) reason = "nested deeper than " + std::to_string(kestle::kJsonMaxDepth) + " levels";
+    else if (!kestle::parseJson(requestS, request)) reason = "not JSON";
     else if (!request.is_object()) reason = "not a JSON object";
     else if (!request.contains("cmd")) reason = "no \"cmd\" member";
     else if (!request["cmd"].is_string()) reason = "\"cmd\" is not a text";
@@ -547,7 +549,7 @@ Json QKSdkManager::GetBaseChannelInfoData() {
 Json QKSdkManager::GetSetVersionInfoData() {
     auto m = QKChannelInfo::getTypeInfo(QKChannelInfo::Type::merge);
     Json payInfo = QKConfig::GetJsonData("o_sdk_pay_info").value_or(Json::object());
-    if (payInfo.is_string()) payInfo = Json::parse(payInfo.get<std::string>(), nullptr, false);
+    if (payInfo.is_string() && !kestle::parseJson(payInfo.get<std::string>(), payInfo)) payInfo = Json::object();
     if (!payInfo.is_object()) payInfo = Json::object();
 
     Json j = Json::object();

@@ -6,6 +6,7 @@
 // configSuccess turns true: OnInitModule runs, then every action queued with
 // OnInitWithAction, oldest first.
 #pragma once
+#include "qksdk/Base/Share/QKNormalShareHostProtocol.h"
 #include "qksdk/Tools/QKError.h"
 
 #include <deque>
@@ -43,15 +44,15 @@ private:
     std::string className_;
 };
 
-// The base of every channel module.
-class QKSdkModule : public QKModuleBase {
+// The base of every channel module; it also hosts the channel's share feature.
+class QKSdkModule : public QKModuleBase, public Share::QKNormalShareHostProtocol {
 public:
     static inline const std::string TAG = "QKSdkModule";
-    using TextCallback = std::function<void(const std::string&)>;
+    using TextCallback = Share::QKNormalShareHostProtocol::TextCallback;
 
-    virtual bool BNewUser();
-    virtual void getOpenId(TextCallback success, TextCallback fail);
-    virtual void ResponseQueryShareResult(int code, const std::string& msg, int result, const std::string& userData);
+    bool BNewUser() override;
+    void getOpenId(TextCallback success, TextCallback fail) override;
+    void ResponseQueryShareResult(int code, const std::string& msg, int result, const std::string& userData) override;
     // Registered class name of the channel's ad module; empty when it has none.
     virtual std::string getAdvMainType() { return {}; }
 

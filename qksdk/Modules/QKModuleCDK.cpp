@@ -11,6 +11,8 @@
 #include "qksdk/Tools/QKLog.h"
 #include "qksdk/Tools/QKTools.h"
 
+#include "platform/kestle/JsonRead.h"
+
 namespace QKSDK::Modules::QKModuleCDK {
 
 using Tools::QKError;
@@ -62,8 +64,8 @@ void QKModuleCDK::requestUseCdk(const Json& jsonData, Action action) {
         address, params,
         [action](const std::string& body) {
             QKLog::logInfo(TAG, "requestUseCdk success");
-            Json j = Json::parse(body, nullptr, false);
-            if (j.is_discarded() || !j.is_object()) {
+            Json j;
+            if (!kestle::parseJson(body, j) || !j.is_object()) {
                 // Not a JSON object: there is no "data" to hand on.
                 QKLog::logError(TAG, "requestUseCdk: unreadable answer");
                 action(QKError(0, NO_RESULT, ""), std::nullopt);

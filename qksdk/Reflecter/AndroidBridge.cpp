@@ -35,7 +35,8 @@ std::optional<std::string> AndroidBridge::readFileSync(const std::string& file) 
 }
 
 void AndroidBridge::writeFile(const std::string& file, const std::string& text) {
-    if (auto path = getCacheGameFile(file)) QKTools::WriteAllText(*path, text);
+    // The game's files (its save record among them) are synced before they replace the old.
+    if (auto path = getCacheGameFile(file)) QKTools::WriteAllText(*path, text, true);
 }
 
 void AndroidBridge::deleteFile(const std::string& file) {

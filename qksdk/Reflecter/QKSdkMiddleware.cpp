@@ -4,7 +4,9 @@
 #include "qksdk/Reflecter/NativeBridge.h"
 #include "qksdk/Reflecter/QKSdkHosts.h"
 
+#include "platform/kestle/Application.h"
 #include "platform/kestle/Log.h"
+#include "qksdk/Tools/QKTools.h"
 
 namespace QKSDK::Reflecter {
 namespace {
@@ -34,6 +36,19 @@ const char* const kNotReadyReadBytes = "QKSdkMiddleware-readFile(string,Action<b
 const char* const kNotReadyReadByteSync = "QKSdkMiddleware-readFileByteSync(string):sdk初始化完毕后方可调用";
 const char* const kNotReadyWriteBytes = "QKSdkMiddleware-writeFile(string,byte[]):sdk初始化完毕后方可调用";
 
+// Writes killed midway (the app ended during a save) leave their temporary files in the
+// storage folders; nothing else would ever remove them.
+void clearStaleTemporaries() {
+    const std::string root = kestle::Application::persistentDataPath();
+    for (const std::string& folder : {Tools::QKTools::getCacheQKSDKPath(), Tools::QKTools::getCacheGamePath(),
+                                      root + "/.rd/"}) {
+        const int removed = Tools::QKTools::ClearStaleTemporaries(folder);
+        if (removed > 0)
+            kestle::Log::info("QKSdkMiddleware: removed " + std::to_string(removed) +
+                              " unfinished temporary files from " + folder);
+    }
+}
+
 bool ready(const char* warning) {
     if (state().bInit) return true;
     QKSdkMiddleware::logWarning(QKSdkMiddleware::TAG, warning);
@@ -57,6 +72,7 @@ void QKSdkMiddleware::init() {
 }
 
 void QKSdkMiddleware::initSDK(BoolCallback callback) {
+    clearStaleTemporaries();
     sdkBridge().initSDK(std::move(callback), [](const std::string& json) { recieveFromSdk(json); });
 }
 
@@ -118,6 +134,7 @@ void QKSdkMiddleware::InitSdk(const InitOption* option) {
         else logWarning(TAG, "no SDK configuration is registered; the debug module list was not set");
     }
     state().initState = true;
+    clearStaleTemporaries();
     BoolCallback action = option->initAction;
     sdkBridge().initSDK(
         [action](bool result) {

@@ -106,10 +106,12 @@ void QKStatisManager::startWork() {
 }
 
 void QKStatisManager::resetForTests() {
+    uploadGate = nullptr;
     Base::QKSdkHooks::reportCopResultWithFailMsg = nullptr;
     Base::QKSdkHooks::postStatisTypeNameData = nullptr;
     ResetInstanceForTests();
     QKStatisStorage::ResetInstanceForTests();
+    QKStatisStorage::minWriteIntervalSeconds = QKStatisStorage::DEFAULT_MIN_WRITE_INTERVAL;
 }
 
 // ---- settings -------------------------------------------------------------------------
@@ -283,7 +285,16 @@ void QKStatisManager::queueRecord(const std::string& typeId, const std::vector<s
 
 // ---- upload ---------------------------------------------------------------------------
 
+void QKStatisManager::releaseUploads() {
+    if (!HasInstance()) return;
+    Instance().tryUploadToServer();
+}
+
 void QKStatisManager::tryUploadToServer() {
+    if (uploadGate && !uploadGate()) {
+        QKLog::logInfo(TAG, "tryUploadToServer: held until the player has agreed to the privacy policy");
+        return;
+    }
     if (inFlightId_ != 0) {
         // HTTP always answers within its time-out; a batch unanswered well past it was
         // lost with its transfer and goes out again (it is still at the front).

@@ -24,6 +24,7 @@
 #include "qksdk/Tools/QKTimer.h"
 
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -81,6 +82,11 @@ public:
 
     // Test support: drops the manager and the queue singleton (the stored queue stays).
     static void resetForTests();
+
+    // Privacy consent: uploads go out only while this says yes (unset: always). Held
+    // records stay stored; releaseUploads() sends them once the gate opens.
+    static inline std::function<bool()> uploadGate;
+    static void releaseUploads();
 
     ~QKStatisManager() override;
 

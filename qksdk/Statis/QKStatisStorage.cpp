@@ -1,6 +1,10 @@
 // The persistent statistics queue.
 #include "qksdk/Statis/QKStatisStorage.h"
 
+#include "platform/kestle/Component.h"
+#include "platform/kestle/Engine.h"
+#include "platform/kestle/Time.h"
+#include "qksdk/Tools/QKDDOLSingleton.h"
 #include "qksdk/Tools/QKLog.h"
 #include "qksdk/Tools/QKStorageManager.h"
 
@@ -12,6 +16,21 @@ namespace QKSDK::Statis {
 
 using Tools::QKLog;
 using Tools::QKStorageManager;
+
+namespace {
+
+// Lives on "DDOL" while the queue has a change to write: writes it after the frame's
+// updates, when the app goes to the background, and when the engine shuts down.
+class QKStatisStorageSaver : public Tools::QKDDOLSingleton<QKStatisStorageSaver> {
+public:
+    void onAfterFrame() override { QKStatisStorage::flushIfDue(); }
+    void onAppPause(bool paused) override {
+        if (paused) QKStatisStorage::flush();
+    }
+    void onRemoved() override { QKStatisStorage::flush(); }
+};
+
+} // namespace
 
 void QKStatisStorage::Init() {
     QKLog::logInfo(TAG, "QKStatisStorage Init");
@@ -37,19 +56,49 @@ void QKStatisStorage::eraseFront(std::size_t n) {
 }
 
 void QKStatisStorage::save() {
-    // Joined from each record's escaped form, kept beside it: the whole queue is
-    // written on every change and escaping it again each time would dominate.
+    dirty_ = true;
+    if (!kestle::Engine::current()) {
+        writeNow();
+        return;
+    }
+    QKStatisStorageSaver::Instance(); // makes sure the write comes
+}
+
+void QKStatisStorage::flush() {
+    if (!HasInstance()) return;
+    auto& self = Instance();
+    if (self.dirty_) self.writeNow();
+}
+
+void QKStatisStorage::flushIfDue() {
+    if (!HasInstance()) return;
+    auto& self = Instance();
+    if (!self.dirty_) return;
+    const float now = kestle::Time::realtimeSinceStartup();
+    // A clock that went back (a new engine) counts as due.
+    if (self.written_ && now >= self.lastWrite_ && now - self.lastWrite_ < minWriteIntervalSeconds) return;
+    self.writeNow();
+}
+
+bool QKStatisStorage::hasPendingWrite() { return HasInstance() && Instance().dirty_; }
+
+void QKStatisStorage::writeNow() {
+    dirty_ = false;
+    written_ = true;
+    lastWrite_ = kestle::Time::realtimeSinceStartup();
+    // Joined from each record's escaped form, kept beside it: escaping the whole queue
+    // again at each write would dominate. The buffer is kept for the next write.
     std::size_t size = 2;
     for (const auto& e : escaped_) size += e.size() + 1;
-    std::string text;
-    text.reserve(size);
-    text += '[';
+    text_.clear();
+    text_.reserve(size);
+    text_ += '[';
     for (std::size_t i = 0; i < escaped_.size(); ++i) {
-        if (i) text += ',';
-        text += escaped_[i];
+        if (i) text_ += ',';
+        text_ += escaped_[i];
     }
-    text += ']';
-    QKStorageManager::setStorage(storageKey, text);
+    text_ += ']';
+    QKStorageManager::setStorage(storageKey, text_);
 }
 
 void QKStatisStorage::trimToCap() {

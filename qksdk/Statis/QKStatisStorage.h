@@ -1,6 +1,16 @@
 // QKStatisStorage: the persistent queue of statistics records (each a record's JSON
 // text, oldest first), stored through QKStorageManager under "QKStatis_Storage_Key" as
-// a JSON array of texts and saved after every change.
+// a JSON array of texts.
+//
+// Every change marks the queue for saving. Each write stores the whole queue (the stored
+// format is one JSON array), so writes are coalesced: a change is written after the
+// updates of its frame, at most one write per frame and none sooner than
+// minWriteIntervalSeconds (real time) after the previous one; a pending change is
+// written at once when the app goes to the background or quits (the engine shuts
+// down). A burst of events thus costs one write, and a long queue is not rewritten every
+// frame; a crash in the foreground loses at most the changes of the last interval.
+// Without a running engine each change is written at once. flush() writes a pending
+// change now.
 //
 // An upload takes a batch from the front with takeBatch(): the batch stays stored
 // until commitBatch() (the service accepted it) removes it, so a crash or a failed send
@@ -22,6 +32,9 @@ class QKStatisStorage : public Tools::QKSingleton<QKStatisStorage> {
 public:
     static inline const std::string TAG = "Statis/QKStatisStorage";
     static constexpr int DEFAULT_CAP = 20000;
+    static constexpr float DEFAULT_MIN_WRITE_INTERVAL = 1.0f;
+    // Real time between two writes of the queue at least (0: once per frame).
+    static inline float minWriteIntervalSeconds = DEFAULT_MIN_WRITE_INTERVAL;
 
     const std::string storageKey = "QKStatis_Storage_Key";
 
@@ -31,6 +44,11 @@ public:
     // Removes and returns the first min(num, count) records and saves.
     static std::vector<std::string> popItems(int num);
     static int cacheNum();
+    // Writes the queue now when it changed since the last write.
+    static void flush();
+    // The end-of-frame write: a pending change once the interval since the last passed.
+    static void flushIfDue();
+    static bool hasPendingWrite();
 
     // The first min(num, count) records, marked as in flight; empty while another batch
     // is out (or the queue is empty).
@@ -55,6 +73,7 @@ private:
     friend class Tools::QKSingleton<QKStatisStorage>;
     QKStatisStorage() = default;
     void save();
+    void writeNow();
     void trimToCap();
     void append(const std::string& item);
     void eraseFront(std::size_t n);
@@ -63,6 +82,10 @@ private:
     std::deque<std::string> escaped_; // each record as a JSON string literal, for save()
     int inFlight_ = 0;
     int cap_ = DEFAULT_CAP;
+    bool dirty_ = false;
+    bool written_ = false;  // a write happened in this process
+    float lastWrite_ = 0;   // kestle::Time::realtimeSinceStartup of the last write
+    std::string text_;      // the stored text, rebuilt in place at each write
 };
 
 } // namespace QKSDK::Statis

@@ -34,11 +34,12 @@ void QKCacheStorage::hook_readFile(const std::string& file, const BytesAction& a
 }
 
 void QKCacheStorage::hook_writeFile(const std::string& file, const std::string& data) {
-    if (auto path = gamePath(file)) QKTools::WriteAllText(*path, data);
+    // The game's files (its save record among them) are synced before they replace the old.
+    if (auto path = gamePath(file)) QKTools::WriteAllText(*path, data, true);
 }
 
 void QKCacheStorage::hook_writeFile(const std::string& file, const Bytes& data) {
-    if (auto path = gamePath(file)) QKTools::WriteAllBytes(*path, data);
+    if (auto path = gamePath(file)) QKTools::WriteAllBytes(*path, data, true);
 }
 
 void QKCacheStorage::hook_deleteFile(const std::string& file) {

@@ -275,9 +275,10 @@ void QKHttp::PostEncryption(const std::string& url, const std::string& content, 
     r.body.assign(body.begin(), body.end());
     // The caller's headers come last and may override the two defaults.
     Headers h = {{"Content-Type", kOctetType}, {"isEncrypt", "1"}};
-    for (const auto& [k, v] : requestHeaders) {
-        std::erase_if(h, [&](const auto& e) { return sameName(e.first, k); });
-        h.emplace_back(k, v);
+    for (const auto& header : requestHeaders) {
+        const std::string& name = header.first; // a structured binding cannot be captured in C++20
+        std::erase_if(h, [&](const auto& e) { return sameName(e.first, name); });
+        h.emplace_back(header);
     }
     r.headers = std::move(h);
     send(std::move(r), singleDone("_PostEncryption Error:", std::move(callback)));

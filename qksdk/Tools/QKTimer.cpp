@@ -34,7 +34,9 @@ void build(QKTimer::Impl& impl, float interval, int repeat, QKTimer::TimerCallba
 } // namespace
 
 wexa::Timers& QKTimer::service() {
-    static wexa::Timers timers;
+    // Never destroyed: SDK singletons stop their timers from their destructors at exit,
+    // which may run after this function's statics are gone.
+    static auto& timers = *new wexa::Timers();
     auto* engine = kestle::Engine::current();
     if (!timers.attached() || engine != attachedEngine) {
         // A new run: what was registered under the previous engine is dropped.

@@ -10,9 +10,13 @@
 #include "qksdk/Tools/QKLog.h"
 
 #include <openssl/rand.h>
+#include <fcntl.h>
 #include <sys/utsname.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include <charconv>
 #include <cstdio>
@@ -340,23 +344,35 @@ namespace {
 // Writes beside the target and renames over it, so a crash or a full disk in the middle
 // of a write leaves the previous file whole instead of a truncated one. The temporary
 // name is unique per call: two threads saving the same file never share one.
-void writeBytes(const std::string& path, const char* data, size_t size) {
+void writeBytes(const std::string& path, const char* data, size_t size, bool durable) {
     static std::atomic<unsigned> serial{0};
     fs::path p(path);
     if (p.has_parent_path()) fs::create_directories(p.parent_path());
     fs::path tmp = p;
     tmp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(serial.fetch_add(1));
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error("cannot write " + path);
-        out.write(data, static_cast<std::streamsize>(size));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            throw std::runtime_error("write failed: " + path);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    auto fail = [&](const char* step) {
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        std::error_code ignored;
+        fs::remove(tmp, ignored);
+        throw std::runtime_error(std::string(step) + " failed: " + path + ": " + std::strerror(err));
+    };
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("write");
         }
+        data += n;
+        size -= static_cast<size_t>(n);
     }
+    // The data reaches the disk before the rename makes it the file.
+    if (durable && ::fsync(fd) != 0) fail("fsync");
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) fail("write");
     std::error_code ec;
     fs::rename(tmp, p, ec);
     if (ec) {
@@ -367,7 +383,45 @@ void writeBytes(const std::string& path, const char* data, size_t size) {
 }
 } // namespace
 
-void QKTools::WriteAllText(const std::string& path, std::string_view text) { writeBytes(path, text.data(), text.size()); }
+void QKTools::WriteAllText(const std::string& path, std::string_view text, bool durable) {
+    writeBytes(path, text.data(), text.size(), durable);
+}
+
+long QKTools::WriteTemporaryPid(std::string_view name) {
+    const size_t at = name.rfind(".tmp");
+    if (at == std::string_view::npos || at == 0) return -1;
+    std::string_view rest = name.substr(at + 4);
+    const size_t us = rest.find('_');
+    if (us == 0 || us == std::string_view::npos || us + 1 == rest.size()) return -1;
+    auto digits = [](std::string_view d) {
+        return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    std::string_view pid = rest.substr(0, us), serial = rest.substr(us + 1);
+    if (!digits(pid) || !digits(serial) || pid.size() > 9) return -1;
+    long value = 0;
+    std::from_chars(pid.data(), pid.data() + pid.size(), value);
+    return value;
+}
+
+int QKTools::ClearStaleTemporaries(const std::string& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return 0;
+    const long self = static_cast<long>(::getpid());
+    std::vector<fs::path> stale;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc)) continue;
+        const long pid = WriteTemporaryPid(it->path().filename().string());
+        if (pid >= 0 && pid != self) stale.push_back(it->path());
+    }
+    int removed = 0;
+    for (const auto& p : stale) {
+        std::error_code removeEc;
+        if (fs::remove(p, removeEc)) ++removed;
+    }
+    return removed;
+}
 
 std::optional<Bytes> QKTools::ReadAllBytes(const std::string& path) {
     auto text = ReadAllText(path);
@@ -375,8 +429,8 @@ std::optional<Bytes> QKTools::ReadAllBytes(const std::string& path) {
     return Bytes(text->begin(), text->end());
 }
 
-void QKTools::WriteAllBytes(const std::string& path, const Bytes& bytes) {
-    writeBytes(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+void QKTools::WriteAllBytes(const std::string& path, const Bytes& bytes, bool durable) {
+    writeBytes(path, reinterpret_cast<const char*>(bytes.data()), bytes.size(), durable);
 }
 
 void QKTools::DeleteFile(const std::string& path) {

@@ -264,9 +264,20 @@ public:
                                                std::string_view tag = TAG);
 
     static std::optional<std::string> ReadAllText(const std::string& path);
-    static void WriteAllText(const std::string& path, std::string_view text);
+    // Writes replace the whole file atomically: the bytes go to a temporary file beside
+    // it ("<name>.tmp<pid>_<serial>") that is then renamed over it, so a reader sees the
+    // old file or the new one, never a torn one. `durable` also syncs the temporary file
+    // to the disk before the rename, so a power cut right after cannot leave an empty
+    // file in its place (for the game's save files). Failures throw.
+    static void WriteAllText(const std::string& path, std::string_view text, bool durable = false);
     static std::optional<Bytes> ReadAllBytes(const std::string& path);
-    static void WriteAllBytes(const std::string& path, const Bytes& bytes);
+    static void WriteAllBytes(const std::string& path, const Bytes& bytes, bool durable = false);
+    // A write killed midway leaves its temporary file behind. Removes those below
+    // `folder` (recursively) that another process left, never this process's own, which
+    // may be in flight; the number removed. A missing folder removes nothing.
+    static int ClearStaleTemporaries(const std::string& folder);
+    // The pid of a write temporary's name ("<name>.tmp<pid>_<serial>"), or -1.
+    static long WriteTemporaryPid(std::string_view fileName);
     static void DeleteFile(const std::string& path);
     static void DeleteDirectory(const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/GameObject.h"
+#include "platform/kestle/JsonRead.h"
 #include "qksdk/Tools/QKLog.h"
 #include "qksdk/Tools/QKTools.h"
 
@@ -81,8 +82,8 @@ bool matches(const QKJSBridge::Value& v, QKJSBridge::ParamType t) {
 } // namespace
 
 void QKJSBridge::recieveFromJS(const std::string& jsonStr) {
-    Json msg = Json::parse(jsonStr, nullptr, false);
-    if (msg.is_discarded() || !msg.is_object()) {
+    Json msg;
+    if (!kestle::parseJson(jsonStr, msg) || !msg.is_object()) {
         QKLog::logWarning(TAG, "recieveFromJS not a JSON object:" + jsonStr);
         return;
     }

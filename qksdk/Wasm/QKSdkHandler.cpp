@@ -1,5 +1,6 @@
 #include "qksdk/Wasm/QKSdkHandler.h"
 
+#include "platform/kestle/JsonRead.h"
 #include "platform/kestle/Log.h"
 #include "platform/kestle/Random.h"
 
@@ -28,7 +29,8 @@ std::string floatText(float v) {
 // Reads the host's answer envelope; a malformed one is logged and gives nothing.
 std::optional<QKJSCallback> readCallback(const std::string& msg, const char* where) {
     try {
-        auto j = nlohmann::json::parse(msg);
+        nlohmann::json j;
+        if (std::string why; !kestle::parseJson(msg, j, &why)) throw std::runtime_error(why);
         QKJSCallback cb;
         if (!j.is_object()) throw std::runtime_error("not an object");
         cb.callbackId = j.value("callbackId", "");
@@ -43,8 +45,8 @@ std::optional<QKJSCallback> readCallback(const std::string& msg, const char* whe
 
 std::optional<nlohmann::json> readRes(const std::string& res, const char* where) {
     try {
-        auto j = nlohmann::json::parse(res);
-        if (j.is_object()) return j;
+        nlohmann::json j;
+        if (kestle::parseJson(res, j) && j.is_object()) return j;
     } catch (const std::exception&) {
     }
     kestle::Log::warning(QKSdkHandler::TAG + ": " + where + " ignored an unreadable result: " + res);

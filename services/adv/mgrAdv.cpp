@@ -1,6 +1,7 @@
 // mgrAdv's road to the channel: requests, their results, native content and closing.
 #include "services/adv/mgrAdv.h"
 
+#include "services/ProgressHooks.h"
 #include "services/adv/AdvNativePanels.h"
 #include "services/sdk/SdkBridge.h"
 #include "services/statistics/GameStatistics.h"
@@ -14,9 +15,8 @@
 #include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/Log.h"
 #include "platform/kestle/Random.h"
-#include "progress/mAutoIncreaseItem.h"
-#include "progress/mgrGame.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 KESTLE_COMPONENT(mgrAdv) {}
@@ -30,12 +30,8 @@ constexpr const char* CMD_CLICK_NATIVE_ADV = "/c/clickNativeAdv";
 
 void toast(const std::string& text) { QKEventDispatcher::DispatchEventImm(BASE_MSG::UI_SHOW_TIP, text); }
 
-void pauseRegeneration() {
-    if (mAutoIncreaseItem::Inst) mAutoIncreaseItem::Inst->pauseAdRefresh();
-}
-void resumeRegeneration() {
-    if (mAutoIncreaseItem::Inst) mAutoIncreaseItem::Inst->resumeAdRefresh();
-}
+void pauseRegeneration() { ProgressHooks::callPauseAdRefresh(); }
+void resumeRegeneration() { ProgressHooks::callResumeAdRefresh(); }
 
 // The reply's userData as the request's AdvUserData; a reply that does not carry one is
 // dropped through the channel's handler-failure log.
@@ -83,20 +79,45 @@ void mgrAdv::reset() {
     COP_RATIOS.clear();
     advData.clear();
     bSoundPaused = false;
+    for (auto& p : pending_) p.timeout.stop();
     pending_.clear();
+    nextPendingId_ = 0;
+    resultTimeoutSeconds = DEFAULT_RESULT_TIMEOUT;
 }
 
-int mgrAdv::pendingRequests() {
-    int n = 0;
-    for (auto& [k, c] : pending_) n += c;
-    return n;
+int mgrAdv::pendingRequests() { return static_cast<int>(pending_.size()); }
+
+void mgrAdv::expectResult(const AdvUserData& data) {
+    const uint64_t id = ++nextPendingId_;
+    Pending p;
+    p.id = id;
+    p.advName = data.advName;
+    p.param = data.param;
+    p.timeout = Timer::callLater(resultTimeoutSeconds, [id] { expire(id); });
+    pending_.push_back(std::move(p));
 }
 
 bool mgrAdv::takePending(const AdvUserData& data) {
-    auto it = pending_.find({data.advName, data.param});
+    // The oldest open request of this point and parameter is the one answered.
+    auto it = std::find_if(pending_.begin(), pending_.end(),
+                           [&](const Pending& p) { return p.advName == data.advName && p.param == data.param; });
     if (it == pending_.end()) return false;
-    if (--it->second <= 0) pending_.erase(it);
+    it->timeout.stop();
+    pending_.erase(it);
     return true;
+}
+
+void mgrAdv::expire(uint64_t id) {
+    auto it = std::find_if(pending_.begin(), pending_.end(), [id](const Pending& p) { return p.id == id; });
+    if (it == pending_.end()) return;
+    AdvUserData data;
+    data.advName = it->advName;
+    data.param = it->param;
+    pending_.erase(it);
+    auto row = db::adv_db(data.advName);
+    kestle::Log::warning("mgrAdv: no final result for \"" + data.advName + "\" within " +
+                         std::to_string(static_cast<int>(resultTimeoutSeconds)) + " s; ended as a failure");
+    if (row) onFailure(*row, data);
 }
 
 bool mgrAdv::dispatchAdv(const std::string& advName, const std::optional<std::string>& param, bool ignoreCheck,
@@ -104,6 +125,10 @@ bool mgrAdv::dispatchAdv(const std::string& advName, const std::optional<std::st
     if (advName.empty()) return false;
     auto row = db::adv_db(advName);
     if (!row) return false;
+    if (requestGate && !requestGate()) {
+        kestle::Log::info("mgrAdv.dispatchAdv: " + advName + " held until the player has agreed to the privacy policy");
+        return false;
+    }
     kestle::Log::info("调用广告" + advName);
     if (!ignoreCheck && !checkActive(advName)) return false;
 
@@ -138,8 +163,8 @@ void mgrAdv::dispatchToSdk(const db_d::adv_db& row, const std::string& advName, 
     cmd.userData = data.toJsonText();
     cmd.tag = row.tag;
     cmd.multitonRewardMsg = multitonRewardMsg;
-    // Counted before sending: a bridge may answer within the call.
-    ++pending_[{data.advName, data.param}];
+    // Expected before sending: a bridge may answer within the call.
+    expectResult(data);
     if (build_config::DEBUG_MODE) {
         std::string text = cmd.userData.str();
         Timer::callLater(1.0f, [text] { debugAnswer(text); });
@@ -183,19 +208,20 @@ void mgrAdv::onAdvShowResult_V6(const SdkStruct::R_openAdvResult& result) {
         kestle::Log::error("mgrAdv.onAdvShowResult_V6: no ad point \"" + data.advName + "\"; result ignored");
         return;
     }
+    // Codes other than 0 and 1 are not final: the request stays open and paused until
+    // its final result or its time-out.
+    if (result.code != 0 && result.code != 1) {
+        kestle::Log::warning("广告未知code:" + std::to_string(result.code));
+        return;
+    }
     // Only an answer to a request still open counts: a channel must not grant twice.
     if (!takePending(data)) {
         kestle::Log::warning("mgrAdv.onAdvShowResult_V6: result for \"" + data.advName +
                              "\" answers no open request; ignored");
         return;
     }
-    if (result.code == 1) {
-        onSuccess(*row, data);
-        return;
-    }
-    // Any other code ends the showing too: nothing may stay paused behind it.
-    if (result.code != 0) kestle::Log::warning("广告未知code:" + std::to_string(result.code));
-    onFailure(*row, data);
+    if (result.code == 1) onSuccess(*row, data);
+    else onFailure(*row, data);
 }
 
 void mgrAdv::resumeMusic(const db_d::adv_db& row) {
@@ -216,7 +242,7 @@ void mgrAdv::onSuccess(const db_d::adv_db& row, const AdvUserData& data) {
         QKEventDispatcher::DispatchEventImm(BASE_MSG::SDK_VIDEO_VISIBLE, false);
     }
     QKEventDispatcher::DispatchEventImm(BASE_MSG::ADV_SHOW_SUC, data);
-    if (!row.tag.empty()) GameStatistics::statisCommonEvent(row.tag, std::to_string(mgrGame::usingModeId), "0");
+    if (!row.tag.empty()) GameStatistics::statisCommonEvent(row.tag, std::to_string(ProgressHooks::callUsingModeId()), "0");
     kestle::Log::info("广告弹出成功:" + data.advName);
 }
 

@@ -19,8 +19,10 @@
 // A result is honoured only when it answers a request this run sent and has not seen
 // answered yet (matched by the advName and param of its userData); an unsolicited or
 // repeated "/c/openAdvResult" is logged and ignored, so a channel cannot grant a reward
-// twice. Any result other than success (0 or an unknown code) resumes the music and the
-// item regeneration that the request paused.
+// twice. Only codes 1 (success) and 0 (failure) are final: a channel may send other
+// codes while the ad shows, which are logged ("广告未知code:") and leave the request open,
+// the music and the item regeneration paused. A request without a final result after
+// resultTimeoutSeconds of real time ends as a failure, so nothing stays paused for ever.
 //
 // The behaviour sits on Main's persistent object; all state is static (reset() for tests).
 #pragma once
@@ -28,8 +30,11 @@
 #include "services/adv/NativeAdvLoadedData.h"
 
 #include "framework/config/db.h"
+#include "framework/timer/Timer.h"
 #include "platform/kestle/Component.h"
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -60,10 +65,17 @@ public:
     static inline std::map<std::string, std::vector<int32_t>> COP_RATIOS;
     static inline std::map<std::string, int> advData; // counted showings, saved
     static inline bool bSoundPaused = false;
+    // Real time a request waits for its final result before it counts as failed.
+    static constexpr float DEFAULT_RESULT_TIMEOUT = 120.0f;
+    static inline float resultTimeoutSeconds = DEFAULT_RESULT_TIMEOUT;
 
     // Creation: registers the reply handlers, the type entries, loads the counts and
     // answers the panels' ad slots (ViewServiceHooks).
     void onCreated() override;
+
+    // Privacy consent: while this says no, dispatchAdv sends nothing and answers false
+    // (unset: ad requests always go).
+    static inline std::function<bool()> requestGate;
 
     static bool dispatchAdv(const std::string& advName, const std::optional<std::string>& param = std::nullopt,
                             bool ignoreCheck = false, bool showLoading = false,
@@ -105,8 +117,18 @@ private:
     static void onFailure(const db_d::adv_db& row, const AdvUserData& data);
     static void resumeMusic(const db_d::adv_db& row);
     static void saveCounts();
+    static void expectResult(const AdvUserData& data);
     static bool takePending(const AdvUserData& data);
+    static void expire(uint64_t id);
     static float now();
 
-    static inline std::map<std::pair<std::string, std::optional<std::string>>, int> pending_;
+    // Requests sent and not answered, oldest first; each with its time-out timer.
+    struct Pending {
+        uint64_t id = 0;
+        std::string advName;
+        std::optional<std::string> param;
+        Timer timeout;
+    };
+    static inline std::vector<Pending> pending_;
+    static inline uint64_t nextPendingId_ = 0;
 };

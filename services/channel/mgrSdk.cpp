@@ -2,6 +2,7 @@
 // handlers that grant value live in mgrSdkRewards.cpp.
 #include "services/channel/mgrSdk.h"
 
+#include "services/ProgressHooks.h"
 #include "services/channel/ChannelAlert.h"
 #include "services/channel/ChannelPending.h"
 #include "services/sdk/RecordVideoAction.h"
@@ -15,9 +16,9 @@
 #include "framework/timer/Timer.h"
 #include "framework/view/Director.h"
 #include "platform/kestle/ComponentRegistry.h"
+#include "platform/kestle/JsonRead.h"
 #include "platform/kestle/Log.h"
 #include "platform/wexa/Package.h"
-#include "progress/video/mgrVideoRecorder.h"
 #include "services/adv/mgrAdv.h"
 
 #include <algorithm>
@@ -100,7 +101,8 @@ void mgrSdk::hotfixCop_V6(const std::string& jsonStr) {
     kestle::Log::info("---> hotfixCop_V6");
     if (!jsonStr.empty()) {
         try {
-            auto doc = kestle::Json::parse(jsonStr);
+            kestle::Json doc;
+            if (std::string why; !kestle::parseJson(jsonStr, doc, &why)) throw std::runtime_error(why);
             if (!doc.is_object()) throw std::runtime_error(std::string("not a JSON object but ") + doc.type_name());
             COP_INFO = doc;
             db::cop_db::applyRemote(COP_INFO);
@@ -144,8 +146,8 @@ void mgrSdk::recordGameVideo(const std::string& action, float durationTime) {
 void mgrSdk::onRecorderGameVideoResult(const R_recorderGameVideoResult&) {}
 
 void mgrSdk::shareVideo(const std::string& userData, const std::string& videoTag) {
-    if (mgrVideoRecorder::isStartRecording) return;
-    if (mgrVideoRecorder::lastRecordVideoTime < mgrVideoRecorder::minRecordTime) {
+    if (ProgressHooks::callIsVideoRecording()) return;
+    if (!ProgressHooks::callVideoLongEnoughToShare()) {
         channel_alert::alertText("视频分享失败");
         kestle::Log::info("录屏时长不够!");
         return;
@@ -154,7 +156,7 @@ void mgrSdk::shareVideo(const std::string& userData, const std::string& videoTag
     c.userData = userData;
     c.videoTag = videoTag;
     SdkBridge::sendToSdk("/c/shareGameVideo", c);
-    mgrVideoRecorder::recordStatus = mgrVideoRecorder::RECORD_STATUS::PRE_RECORD;
+    ProgressHooks::callOnVideoShareSent();
     if (build_config::DEBUG_MODE) {
         Timer::callLater(1.0f, [userData] {
             channel_alert::alertText("[debug]:视频分享成功");

@@ -1,7 +1,9 @@
 // The channel services that grant value: redeem codes, promoted-game rewards and
 // payments, with the book of requests still waiting for their answer (see
 // ChannelPending.h).
+#include "services/ProgressHooks.h"
 #include "services/channel/ChannelAlert.h"
+#include "services/channel/ItemInfo.h"
 #include "services/channel/ChannelPending.h"
 #include "services/channel/mgrSdk.h"
 #include "services/sdk/SdkBridge.h"
@@ -12,8 +14,6 @@
 #include "framework/event/QKEventDispatcher.h"
 #include "framework/view/Director.h"
 #include "platform/kestle/Log.h"
-#include "progress/ItemInfo.h"
-#include "progress/mItem.h"
 #include "services/sdk/SdkLogMask.h"
 
 #include <algorithm>
@@ -73,11 +73,10 @@ bool grantItem(const std::string& itemId, int64_t count, int reason, const std::
                              "] is outside 1.." + std::to_string(mgrSdk::kMaxGrantCount) + "; skipped");
         return false;
     }
-    if (!mItem::Inst) {
+    if (!ProgressHooks::callAddItem(itemId, static_cast<int>(count), reason)) {
         kestle::Log::error(what + ": there is no item bag; item [" + itemId + "] not granted");
         return false;
     }
-    mItem::Inst->addItem(itemId, static_cast<int>(count), reason);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/GameObject.h"
+#include "platform/kestle/JsonRead.h"
 #include "platform/kestle/Log.h"
 #include "qksdk/Reflecter/QKSdkMiddleware.h"
 
@@ -86,10 +87,8 @@ std::shared_ptr<SdkBridge::ParserBase> SdkBridge::findParser(const std::string& 
 
 void SdkBridge::recieveFromSdk(const std::string& jsonStr) {
     kestle::Json doc;
-    try {
-        doc = kestle::Json::parse(jsonStr);
-    } catch (const std::exception& e) {
-        kestle::Log::error("解析sdk消息失败:" + SdkLogMask::maskParseError(e.what()));
+    if (std::string why; !kestle::parseJson(jsonStr, doc, &why)) {
+        kestle::Log::error("解析sdk消息失败:" + SdkLogMask::maskParseError(why));
         kestle::Log::error(SdkLogMask::maskJsonText(jsonStr));
         return;
     }

@@ -15,7 +15,8 @@ public:
     // (short values are masked whole).
     static std::string mask(const std::string& value);
     // The text with the string values of secret members replaced by their mask. Works on
-    // broken JSON too (it is used when a reply cannot be parsed).
+    // broken JSON too (it is used when a reply cannot be parsed): a value cut off before
+    // its closing quote is masked to the end of the text. One linear pass.
     static std::string maskJsonText(const std::string& text);
     // A JSON parser's error message without the piece of input it quotes ("last read:
     // '...'"), which may be a secret's value cut from its key.

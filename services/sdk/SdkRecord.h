@@ -22,6 +22,7 @@
 // Any mismatch throws MappingError naming the record path ("R_openJumpGame.jumpInfo[0].index").
 #pragma once
 #include "platform/kestle/Json.h"
+#include "platform/kestle/JsonRead.h"
 
 #include <cstdint>
 #include <limits>
@@ -103,18 +104,10 @@ template <class T, class = void> struct Codec {
 template <> struct Codec<int> {
     static Json write(int v) { return v; }
     static void read(const Json& j, int& out, const std::string& path) {
-        if (j.is_number_unsigned()) {
-            auto v = j.get<uint64_t>();
-            if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) mismatch(path, "a 32-bit integer", j);
-            out = static_cast<int>(v);
-        } else if (j.is_number_integer()) {
-            auto v = j.get<int64_t>();
-            if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-                mismatch(path, "a 32-bit integer", j);
-            out = static_cast<int>(v);
-        } else {
-            mismatch(path, "an integer", j);
-        }
+        if (!j.is_number_integer()) mismatch(path, "an integer", j);
+        auto v = kestle::jsonInteger<int32_t>(j);
+        if (!v) mismatch(path, "a 32-bit integer", j);
+        out = *v;
     }
 };
 
@@ -130,7 +123,9 @@ template <> struct Codec<float> {
     static Json write(float v) { return v; }
     static void read(const Json& j, float& out, const std::string& path) {
         if (!j.is_number()) mismatch(path, "a number", j);
-        out = j.get<float>();
+        auto v = kestle::jsonReal<float>(j);
+        if (!v) mismatch(path, "a number in float range", j);
+        out = *v;
     }
 };
 
@@ -211,11 +206,7 @@ template <class T> T fromJson(const Json& j) {
 // JSON text -> record; throws MappingError (also for text that is not JSON).
 template <class T> T parseRecord(const std::string& text) {
     Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw MappingError(std::string("not JSON: ") + e.what());
-    }
+    if (std::string why; !kestle::parseJson(text, j, &why)) throw MappingError("not JSON: " + why);
     return fromJson<T>(j);
 }
 

@@ -1,11 +1,12 @@
 #include "services/statistics/GameStatistics.h"
 
+#include <deque>
+
 #include "services/sdk/SdkBridge.h"
 
 #include "framework/record/FileRecord.h"
 #include "framework/view/ViewServiceHooks.h"
 #include "platform/kestle/Log.h"
-#include "progress/ProgressStatistics.h"
 
 #include <cstdlib>
 #include <memory>
@@ -19,27 +20,12 @@ std::function<bool()>& guideProbe() {
     return p;
 }
 
-// The progress layer's statistics calls, forwarded here.
-class ProgressSink : public IProgressStatisticsSink {
-public:
-    void statisOnStageEnd(const std::string& stageName, const std::string& result, const std::string& reason) override {
-        GameStatistics::statisOnStageEnd(stageName, result, reason);
-    }
-    void statisCommonEvent(const std::string& eventId, const std::string& p1, const std::string& p2) override {
-        GameStatistics::statisCommonEvent(eventId, p1, p2);
-    }
-    void statisOnAddItemAmount(const std::string& itemId, int count, const std::string& reason) override {
-        GameStatistics::statisOnAddItemAmount(itemId, count, reason);
-    }
-    void statisOnSubItemAmount(const std::string& itemId, int count, const std::string& reason) override {
-        GameStatistics::statisOnSubItemAmount(itemId, count, reason);
-    }
-};
+bool g_initialised = false;
 
 } // namespace
 
 void GameStatistics::init() {
-    ProgressStatistics::setSink(std::make_shared<ProgressSink>());
+    g_initialised = true;
     ViewServiceHooks::statisOnStageStart = [](const std::string& stageName, const std::string& reason) {
         statisOnStageStart(stageName, reason);
     };
@@ -68,11 +54,23 @@ bool GameStatistics::isGuiding() {
 
 void GameStatistics::setGuideProbe(std::function<bool()> probe) { guideProbe() = std::move(probe); }
 
+bool GameStatistics::initialised() { return g_initialised; }
+
+namespace {
+std::deque<GameStatistics::List>& held() {
+    static std::deque<GameStatistics::List> h;
+    return h;
+}
+} // namespace
+
 void GameStatistics::reset() {
+    g_initialised = false;
     enable = true;
     onceEventId.clear();
     test_data.clear();
     guideProbe() = nullptr;
+    sendGate = nullptr;
+    held().clear();
 }
 
 void GameStatistics::send(List list, const Params& userParams) {
@@ -82,8 +80,21 @@ void GameStatistics::send(List list, const Params& userParams) {
     postTallisor(list);
 }
 
+size_t GameStatistics::heldCount() { return held().size(); }
+
+void GameStatistics::releaseHeld() {
+    std::deque<List> lists;
+    lists.swap(held());
+    for (const auto& l : lists) postTallisor(l);
+}
+
 void GameStatistics::postTallisor(const List& data) {
     if (!enable) return;
+    if (sendGate && !sendGate()) {
+        if (held().size() >= kMaxHeld) held().pop_front();
+        held().push_back(data);
+        return;
+    }
     std::string key;
     for (size_t i = 0; i < data.size(); ++i) {
         if (i) key += "-";

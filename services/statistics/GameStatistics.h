@@ -10,8 +10,8 @@
 // A value given as nothing is sent as JSON null. Ids already reported once live under
 // the save key "key_statistics" ({"90002":1}).
 //
-// init() also plugs the progress layer's statistics calls (ProgressStatistics) and the
-// panels' view-time statistics (ViewServiceHooks) into here.
+// init() also plugs the panels' view-time statistics (ViewServiceHooks) into here; the
+// progress layer above forwards its own calls here once initialised() says so.
 // The tutorial flag comes from the probe given to setGuideProbe, else from the guide's
 // slot for the panels (ViewServiceHooks::isGuideRunning); false while neither is set.
 #pragma once
@@ -35,6 +35,8 @@ public:
     static inline std::map<std::string, int> test_data;
 
     static void init();
+    // init() has run (and no reset() since).
+    static bool initialised();
 
     static void statisOnStageStart(const Text& stageName, const Text& reason, const Params& userParams = std::nullopt);
     static void statisOnStageEnd(const Text& stageName, const Text& result, const Text& reason,
@@ -53,8 +55,16 @@ public:
                                       const Params& userParams = std::nullopt);
     static void statisCommonEventOnce(const std::string& id);
 
-    // Sends a prepared list.
+    // Sends a prepared list; while sendGate says no, the list is held (at most
+    // kMaxHeld, the oldest dropped beyond that) until releaseHeld().
     static void postTallisor(const List& data);
+
+    // Privacy consent: statistics go out only while this says yes (unset: always).
+    static inline std::function<bool()> sendGate;
+    static constexpr size_t kMaxHeld = 500;
+    // Sends the held lists, oldest first.
+    static void releaseHeld();
+    static size_t heldCount();
     static void logAllData();
 
     static bool isGuiding();

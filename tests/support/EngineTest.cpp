@@ -1,5 +1,6 @@
 #include "tests/support/EngineTest.h"
 
+#include "platform/kestle/AnimatorController.h"
 #include "platform/kestle/Application.h"
 #include "platform/kestle/Audio.h"
 #include "platform/kestle/RenderSettings.h"
@@ -7,6 +8,8 @@
 #include "platform/kestle/Clock.h"
 #include "platform/kestle/GameObject.h"
 #include "platform/kestle/Input.h"
+#include "platform/kestle/Material.h"
+#include "platform/kestle/Mesh.h"
 #include "platform/kestle/Random.h"
 #include "platform/kestle/Template.h"
 
@@ -46,6 +49,9 @@ void resetWorld() {
     kestle::Screen::reset();
     kestle::Application::reset();
     kestle::Template::clearCache();
+    kestle::Mesh::clearCache();
+    kestle::Material::clearCache();
+    kestle::AnimatorController::clearCache();
     kestle::RenderSettings::reset();
     kestle::AudioBackend::reset();
     kestle::SystemInfo::reset();
@@ -66,13 +72,23 @@ std::filesystem::path EngineTest::assetsDir() {
 #endif
 }
 
+std::filesystem::path EngineTest::streamingAssetsDir() {
+    if (const char* a = std::getenv("HOLE_STREAMING_ASSETS"); a && *a) return a;
+#ifdef HOLE_STREAMING_ASSETS_DIR
+    return HOLE_STREAMING_ASSETS_DIR; // the bundles this build packed
+#else
+    return assetsDir() / "StreamingAssets";
+#endif
+}
+
 void EngineTest::SetUp() {
     resetWorld();
     log_ = std::make_unique<kestle::LogCapture>();
     dataDir_ = makeTempDir();
     kestle::Application::setPersistentDataPath(dataDir_.string());
     kestle::Application::setAssetsPath(assetsDir().string());
-    kestle::Application::reset(); // streaming assets follow the assets folder
+    kestle::Application::reset();
+    kestle::Application::setStreamingAssetsPath(streamingAssetsDir().string());
     engine_ = std::make_unique<kestle::Engine>();
     resetAll();
 }

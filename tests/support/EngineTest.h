@@ -17,12 +17,13 @@
 //   - kestle::Random seeded with kSeed;
 //   - Application::persistentDataPath() = dataDir(), a fresh temporary folder removed at
 //     teardown; Application::assetsPath() = $HOLE_ASSETS, else HOLE_SOURCE_DIR "/assets";
+//     Application::streamingAssetsPath() = streamingAssetsDir(), the build's packed bundles;
 //   - log(): a kestle::LogCapture of every line (the console is off; on failure the
 //     captured lines are printed);
 //   - SystemInfo fixed at kDeviceId, kDeviceModel, kOperatingSystem;
 //   - a fresh headless audio back end (kestle::HeadlessAudio::active() records sounds);
-//   - Input, layer names, Screen, RenderSettings, Application state and the template
-//     cache reset.
+//   - Input, layer names, Screen, RenderSettings, Application state and the caches of
+//     templates, meshes, materials and animator controllers reset.
 // TearDown destroys the engine (onRemoved runs for what is left), then resets all of the
 // above and runs every hook given to registerStateReset, so no state leaks between tests.
 // Other layers with static state register their reset once:
@@ -67,6 +68,8 @@ protected:
     void restartEngine();
 
     static std::filesystem::path assetsDir();
+    // $HOLE_STREAMING_ASSETS, else the bundles this build packed (<build>/StreamingAssets).
+    static std::filesystem::path streamingAssetsDir();
 
 private:
     std::unique_ptr<kestle::Engine> engine_;

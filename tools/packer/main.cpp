@@ -2,7 +2,7 @@
 //
 //   hole_packer <assets folder> <output folder> [--no-hash]
 //
-// The build runs it over assets/ into assets/StreamingAssets/, where the app reads
+// The build runs it over assets/ into <build>/StreamingAssets/, where the app reads
 // its packaged content. Unchanged bundles are left alone; bundles no longer produced
 // are removed. See docs/bundle-format.md.
 #include "framework/res/BundlePacker.h"

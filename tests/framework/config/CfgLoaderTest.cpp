@@ -36,6 +36,10 @@ const BrokenCase kBroken[] = {
      "row \"PanelGame[1]\": is not a JSON object", true},
     {"PanelListNotArray", R"({"view_method_call_point_event_db": {"PanelGame": {}}})",
      "row \"PanelGame\": should be a JSON array", true},
+    // Numbers the reader or the field cannot hold.
+    {"NumberOverflow", R"({"x":1e400})", "is not JSON ([json.exception.out_of_range.406]", false},
+    {"IntOutOfRange", R"({"item_db": {"1": {"initCount": 1e10}}})", "field \"initCount\" should be int", true},
+    {"FloatOutOfRange", R"({"donut_hole_scale_db": {"1": {"scale": 1e300}}})", "field \"scale\" should be float", true},
 };
 
 class BrokenDocument : public ::testing::TestWithParam<BrokenCase> {};
@@ -52,6 +56,16 @@ TEST_P(BrokenDocument, LogsWhereAndKeepsDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenDocument, ::testing::ValuesIn(kBroken),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BrokenDocumentDepth, DeepDocumentIsRefusedBeforeAnErrorMessageWritesIt) {
+    // A wrong-typed field is quoted in its error message; nested 8,000 deep, writing it
+    // would overflow the stack.
+    std::string deep = std::string(8000, '[') + std::string(8000, ']');
+    kestle::LogCapture log;
+    auto r = CfgLoader::decode(R"({"item_db": {"1": {"initCount": )" + deep + "}}}");
+    EXPECT_FALSE(r.tables);
+    EXPECT_TRUE(log.contains("is not JSON (nested deeper than 256 levels)", kestle::LogLevel::Error));
+}
 
 TEST(BrokenDocumentRows, GoodPartsStillLoad) {
     kestle::LogCapture log;

@@ -41,16 +41,17 @@ protected:
         auto base = FileRecord::middlewareFiles();
         FileRecord::FileInterface f = base;
         f.writeFile = [this, base](const std::string& file, const std::string& text) {
+            ++allWrites;
             if (file == FileRecord::RECORD_FILE_NAME) ++recordWrites;
             if (failWrites > 0) {
                 --failWrites;
                 throw std::runtime_error("disk full");
             }
-            if (dropWrites > 0) {
-                --dropWrites;
-                return; // reports success but stores nothing
-            }
             base.writeFile(file, text);
+        };
+        f.readFile = [this, base](const std::string& file, std::function<void(std::optional<std::string>)> cb) {
+            ++allReads;
+            base.readFile(file, std::move(cb));
         };
         FileRecord::setFileInterface(f);
     }
@@ -75,8 +76,9 @@ protected:
     fs::path dir;
     kestle::Engine engine;
     int recordWrites = 0;
+    int allWrites = 0;
+    int allReads = 0;
     int failWrites = 0;
-    int dropWrites = 0;
 };
 
 TEST_F(FileRecordTest, FirstStartCreatesRecordWrittenAtNextTick) {
@@ -96,11 +98,17 @@ TEST_F(FileRecordTest, ChangesWithinOneTickAreOneWriteAndAgeCounts) {
     start();
     engine.runFrames(30, 1.0f / 60); // first write of the new record
     recordWrites = 0;
+    allWrites = 0;
+    allReads = 0;
     FileRecord::setData("items_data", "{\"1\":5}");
     FileRecord::setData("bAgree", "1");
     FileRecord::setData("items_data", "{\"1\":6}");
     engine.runFrames(30, 1.0f / 60);
     EXPECT_EQ(recordWrites, 1);
+    EXPECT_EQ(allWrites, 1); // one replace of the record file, nothing read back
+    EXPECT_EQ(allReads, 0);
+    for (auto& e : fs::directory_iterator(dir / "game"))
+        EXPECT_EQ(e.path().filename(), "record_zeph903"); // no temporary left beside it
     auto j = stored();
     EXPECT_EQ(j["__age__"], "3");
     EXPECT_EQ(j["items_data"], "{\"1\":6}");
@@ -155,13 +163,9 @@ TEST_F(FileRecordTest, FailedWriteIsRetriedAndNothingIsLost) {
     FileRecord::setData("mgrGame", "v2");
     failWrites = 1;               // the next tick's write throws
     engine.runFrames(31, 1.0f / 60);
-    EXPECT_TRUE(log.contains("FileRecord write record_zeph903.tmp failed: disk full", kestle::LogLevel::Error));
+    EXPECT_TRUE(log.contains("FileRecord write record_zeph903 failed: disk full", kestle::LogLevel::Error));
     EXPECT_TRUE(FileRecord::needFlush());
     EXPECT_EQ(stored()["mgrGame"], "v1"); // the old record is intact
-    dropWrites = 1;               // then one write silently stores nothing
-    engine.runFrames(31, 1.0f / 60);
-    EXPECT_TRUE(log.contains("the stored text differs", kestle::LogLevel::Error));
-    EXPECT_TRUE(FileRecord::needFlush());
     engine.runFrames(31, 1.0f / 60);
     EXPECT_FALSE(FileRecord::needFlush());
     EXPECT_EQ(stored()["mgrGame"], "v2");
@@ -169,22 +173,41 @@ TEST_F(FileRecordTest, FailedWriteIsRetriedAndNothingIsLost) {
     EXPECT_EQ(FileRecord::getData("mgrGame"), "v2");
 }
 
-TEST_F(FileRecordTest, HalfWrittenRecordFallsBackToTemporaryCopy) {
+TEST_F(FileRecordTest, LeftoverCopyOfAnOlderVersionIsReadThenRemoved) {
     start();
     FileRecord::setData("mgrGame", "old");
     ASSERT_TRUE(FileRecord::flush());
     FileRecord::setData("mgrGame", "new");
-    std::string complete = FileRecord::recordText();
-    // A crash while replacing the record file: the temporary copy is complete.
-    writeGame("record_zeph903.tmp", complete);
-    writeGame("record_zeph903", complete.substr(0, complete.size() / 2));
-    restart();
-    EXPECT_EQ(FileRecord::getData("mgrGame"), "new");
-    // A crash while writing the temporary copy: the record file is used.
-    ASSERT_TRUE(FileRecord::flush());
-    writeGame("record_zeph903.tmp", "{\"__age__\":\"9");
-    restart();
-    EXPECT_EQ(FileRecord::getData("mgrGame"), "new");
+    const std::string complete = FileRecord::recordText();
+    const std::string older = "{\"__age__\":\"1\",\"__version__\":\"1\",\"__files__\":\"\",\"mgrGame\":\"older\"}";
+    struct Case {
+        const char* what;
+        std::string record, copy, expected;
+    };
+    const Case cases[] = {
+        // Older versions wrote the copy first; a crash while replacing the record file
+        // left the complete copy and a torn or missing record.
+        {"torn record", complete.substr(0, complete.size() / 2), complete, "new"},
+        {"no record", "", complete, "new"},
+        {"copy newer than the record", older, complete, "new"},
+        // A crash while writing the copy: the record file is used.
+        {"torn copy", complete, "{\"__age__\":\"9", "new"},
+        {"copy older than the record", complete, older, "new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& e : fs::directory_iterator(dir / "game")) fs::remove(e.path());
+        if (!c.record.empty()) writeGame("record_zeph903", c.record);
+        writeGame("record_zeph903.tmp", c.copy);
+        restart();
+        EXPECT_EQ(FileRecord::getData("mgrGame"), c.expected);
+        EXPECT_TRUE(fs::exists(gameFile("record_zeph903.tmp")));
+        // The next save replaces the record and removes the copy for good.
+        FileRecord::markFlush();
+        ASSERT_TRUE(FileRecord::flush());
+        EXPECT_FALSE(fs::exists(gameFile("record_zeph903.tmp")));
+        EXPECT_EQ(stored()["mgrGame"], c.expected);
+    }
 }
 
 TEST_F(FileRecordTest, PauseAndQuitWriteAtOnce) {

@@ -4,6 +4,8 @@
 #include "framework/task/TaskManager.h"
 #include "platform/wexa/Root.h"
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 using namespace viewtest;
@@ -109,6 +111,75 @@ TEST_F(DirectorTest, FocusPassesDownOnlyFromTheLowLayers) {
     EXPECT_EQ(Director::findPanelByName("PanelA"), b);
 }
 
+namespace {
+
+// A dialog of layer L, and a way to read how often it gained focus without its type.
+template <int L>
+using LayerPanel = TPanel<40 + L, L>;
+
+struct Opened {
+    Director::PanelPtr panel;
+    std::function<int()> gained;
+};
+
+template <int L>
+Opened openIn() {
+    auto p = Director::openPanel<LayerPanel<L>>();
+    return {p, [p] { return p->focusGained; }};
+}
+
+Opened openIn(int layer) {
+    switch (layer) {
+    case 0: return openIn<0>();
+    case 1: return openIn<1>();
+    case 2: return openIn<2>();
+    case 3: return openIn<3>();
+    case 4: return openIn<4>();
+    case 5: return openIn<5>();
+    default: return openIn<6>();
+    }
+}
+
+} // namespace
+
+TEST_F(DirectorTest, FocusOnCloseLayerByLayer) {
+    // Per layer: whether closing the bottom of two panels focuses the remaining top
+    // again, and whether closing the last panel focuses the top of layer 0 (layer 1
+    // in between stays empty, so layer 2 must skip it).
+    struct Row {
+        int layer;
+        int topRefocused;
+        int baseFocused;
+    };
+    const Row rows[] = {{0, 1, 0}, {1, 1, 1}, {2, 1, 1}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE("layer " + std::to_string(r.layer));
+        Director::disposeAllPanel();
+        std::optional<Opened> base;
+        if (r.layer > 0) base = openIn(0);
+        Opened bottom = openIn(r.layer);
+        Opened top = openIn(r.layer);
+        ASSERT_TRUE(top.panel->isFocus);
+        ASSERT_FALSE(bottom.panel->isFocus);
+        const int topBefore = top.gained();
+        const int baseBefore = base ? base->gained() : 0;
+
+        bottom.panel->close(true);
+        EXPECT_EQ(top.gained() - topBefore, r.topRefocused);
+        EXPECT_TRUE(top.panel->isFocus);
+        if (base) {
+            EXPECT_EQ(base->gained(), baseBefore); // another layer's focus is its own
+        }
+
+        if (base) base->panel->onFocus(false);
+        top.panel->close(true);
+        if (base) {
+            EXPECT_EQ(base->gained() - baseBefore, r.baseFocused);
+            EXPECT_EQ(base->panel->isFocus, r.baseFocused == 1);
+        }
+    }
+}
+
 TEST_F(DirectorTest, WaitPanelFollowsItsRouters) {
     Director::showWait("a");
     Director::showWait("b");
@@ -200,13 +271,18 @@ TEST_F(DirectorTest, RunSceneSendsLoadMessagesInOrderAndRefusesWhileBusy) {
 
 TEST_F(DirectorTest, AFailedOrThrowingSceneLeavesTheDirectorUsable) {
     SceneLog::v().clear();
-    Director::runScene<FailScene>();
+    std::vector<int> failed; // the cover panel is told, with the scene-open number
+    QKEventDispatcher::RegisterCommonEvent(BASE_MSG::RES_LOAD_FAIL,
+                                           [&](const std::any& d) { failed.push_back(std::any_cast<int>(d)); });
+    Director::runScene<FailScene, WaitPanel>();
     runFrames(5);
     EXPECT_TRUE(log().contains("mgrSceen.onResComplete error."));
     EXPECT_FALSE(Director::isSceneOpening());
+    EXPECT_EQ(failed, (std::vector<int>{1}));
     Director::runScene<ThrowScene>();
     EXPECT_TRUE(log().contains("mgrScene.runScene:no scene"));
     EXPECT_FALSE(Director::isSceneOpening());
+    EXPECT_EQ(failed, (std::vector<int>{1, 1}));
     Director::runScene<OkScene>();
     runFrames(5);
     EXPECT_NE(Director::runningScene(), nullptr);

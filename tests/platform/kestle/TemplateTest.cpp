@@ -23,6 +23,7 @@ struct Spinner : Behaviour {
     glm::quat turn{1, 0, 0, 0};
     Color tint;
     Mode mode = Mode::Walk;
+    std::uint32_t mask = 0;
     std::vector<glm::vec2> rings;
     Handle<GameObject> target;
     Handle<Transform> follow;
@@ -38,6 +39,7 @@ KESTLE_COMPONENT(Spinner) {
     c.field("turn", &Spinner::turn);
     c.field("tint", &Spinner::tint);
     c.field("mode", &Spinner::mode);
+    c.field("mask", &Spinner::mask);
     c.field("rings", &Spinner::rings);
     c.field("target", &Spinner::target);
     c.field("follow", &Spinner::follow);
@@ -175,6 +177,17 @@ TEST_F(Templates, MalformedTemplatesGiveAClearErrorAndNoObject) {
         {R"({"components": [{"type": "Linker", "fields": {"spinner": "."}}]})", "the object has no such component"},
         {R"({"children": [{"name": "A", "layer": "NoLayer"}]})", "/children/0/layer: unknown layer"},
         {R"({"transform": {"scale": "big"}})", "/transform: expected [x, y, z]"},
+        // Numbers the reader or the field's type cannot hold.
+        {R"({"x":1e400})", "not valid JSON: [json.exception.out_of_range.406]"},
+        {R"({"components": [{"type": "Spinner", "fields": {"count": 1e10}}]})", "/fields/count: expected an integer in range"},
+        {R"({"components": [{"type": "Spinner", "fields": {"count": 2.5}}]})", "/fields/count: expected an integer in range"},
+        {R"({"components": [{"type": "Spinner", "fields": {"count": 2147483648}}]})", "/fields/count: expected an integer in range"},
+        {R"({"components": [{"type": "Spinner", "fields": {"mask": 1e30}}]})", "/fields/mask: expected an integer in range"},
+        {R"({"components": [{"type": "Spinner", "fields": {"mask": -1}}]})", "/fields/mask: expected an integer in range"},
+        {R"({"components": [{"type": "Spinner", "fields": {"mode": 1e10}}]})", "/fields/mode: expected an integer in range"},
+        {R"({"components": [{"type": "Spinner", "fields": {"speed": 1e300}}]})", "/fields/speed: expected a number in range"},
+        {R"({"components": [{"type": "Spinner", "fields": {"axis": [1, 1e300, 0]}}]})", "/fields/axis: expected numbers"},
+        {R"({"layer": 1e10})", "/layer: unknown layer"},
     };
     int i = 0;
     for (auto& c : cases) {
@@ -185,10 +198,37 @@ TEST_F(Templates, MalformedTemplatesGiveAClearErrorAndNoObject) {
         EXPECT_NE(err.find(file), std::string::npos) << "names the file: " << err;
         EXPECT_NE(err.find(c.expect), std::string::npos) << "got: " << err;
     }
+    // A 61-digit number reaches an integer field as a float.
+    {
+        std::string file = write("digits.json", R"({"components": [{"type": "Spinner", "fields": {"count": )" +
+                                                    std::string(61, '9') + "}}]}");
+        std::string err;
+        EXPECT_FALSE(Template::load(file, &err));
+        EXPECT_NE(err.find("/fields/count: expected an integer in range"), std::string::npos) << err;
+    }
     std::string err;
     EXPECT_FALSE(Template::load("Assets/Game/res/doesNotExist", &err));
     EXPECT_NE(err.find("no such file"), std::string::npos);
     EXPECT_EQ(SceneManager::activeScene()->rootCount(), 0) << "nothing half-built is left in the scene";
+}
+
+TEST_F(Templates, DeepNestingIsRefusedBeforeItCanOverflowTheStack) {
+    // Children count against the nesting limit like included templates do.
+    auto chain = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += R"({"children":[)";
+        text += "{}";
+        for (int i = 0; i < levels; ++i) text += "]}";
+        return text;
+    };
+    std::string err;
+    EXPECT_TRUE(Template::load(write("fine.json", chain(40)), &err)) << err;
+    EXPECT_FALSE(Template::load(write("children.json", chain(100)), &err));
+    EXPECT_NE(err.find("objects nest more than 64 deep"), std::string::npos) << err;
+    EXPECT_FALSE(Template::load(write("deep.json", chain(1500)), &err));
+    EXPECT_NE(err.find("nested deeper than 256 levels"), std::string::npos) << err;
+    EXPECT_FALSE(SceneDocument::load(write("deepScene.json", R"({"objects":[)" + chain(1500) + "]}"), &err));
+    EXPECT_NE(err.find("nested deeper than 256 levels"), std::string::npos) << err;
 }
 
 TEST_F(Templates, NestedTemplateInstancesTakeOverrides) {

@@ -147,12 +147,64 @@ TEST_F(WexaFixture, BadPackagesAndAddressesAreLoggedNotFatal) {
     EXPECT_EQ(Package::getItemByURL("ui://half"), nullptr);
 }
 
-TEST_F(WexaFixture, SelfNestingItemStopsAtDepthLimit) {
+TEST_F(WexaFixture, ItemThatHoldsItselfIsRefusedAtOnce) {
     kestle::LogCapture log;
-    auto* p = Package::addPackageFromText(R"({"name": "loop", "items": [{"name": "A", "children": [{"src": "A"}]}]})", "l_");
+    // Twice in itself: without the chain check this builds about 2^32 nodes.
+    ASSERT_NE(Package::addPackageFromText(
+                  R"({"name":"p","items":[{"name":"a","children":[{"src":"a"},{"src":"a"},{"kind":"text","name":"t"}]}]})", "p_"),
+              nullptr);
+    auto a = std::dynamic_pointer_cast<Component>(Package::createObjectFromURL("ui://p/a"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->numChildren(), 1); // only the text
+    EXPECT_EQ(log.count("holds itself"), 2);
+    // Through another item and through a list's items.
+    ASSERT_NE(Package::addPackageFromText(R"({"name":"q","items":[
+        {"name":"a","children":[{"src":"b"}]},
+        {"name":"b","children":[{"kind":"list","name":"l","items":["a"]}]}]})", "q_"),
+              nullptr);
+    auto qa = std::dynamic_pointer_cast<Component>(Package::createObjectFromURL("ui://q/a"));
+    ASSERT_NE(qa, nullptr);
+    EXPECT_TRUE(log.contains("ui://q/a: the item holds itself", kestle::LogLevel::Error));
+    // The same item side by side is no loop.
+    ASSERT_NE(Package::addPackageFromText(R"({"name":"r","items":[{"name":"leaf"},
+        {"name":"two","children":[{"src":"leaf","name":"x"},{"src":"leaf","name":"y"}]}]})", "r_"),
+              nullptr);
+    auto two = std::dynamic_pointer_cast<Component>(Package::createObjectFromURL("ui://r/two"));
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->numChildren(), 2);
+}
+
+TEST_F(WexaFixture, HostileNumbersAndNestingAreRefusedOrDefaulted) {
+    kestle::LogCapture log;
+    // Not loadable: a number the reader cannot hold, and nesting past the limit.
+    EXPECT_EQ(Package::addPackageFromText(R"({"x":1e400})", "x_"), nullptr);
+    EXPECT_TRUE(log.contains("malformed package: [json.exception.out_of_range.406]", kestle::LogLevel::Error));
+    EXPECT_EQ(Package::addPackageFromText(std::string(8000, '[') + std::string(8000, ']'), "x_"), nullptr);
+    EXPECT_TRUE(log.contains("malformed package: nested deeper than 256 levels", kestle::LogLevel::Error));
+
+    // Integer fields out of range or given floats keep their defaults; float fields out
+    // of float range too.
+    auto* p = Package::addPackageFromText(std::string(R"({"name":"n","items":[
+        {"name":"big","width":1e10,"height":)") + std::string(61, '9') + R"(,
+         "controllers":[{"name":"c","pages":["a","b"],"selected":1e30}],
+         "children":[{"kind":"text","name":"t","fontSize":1e10,"color":1e30,"x":1e300,"width":12.5},
+                     {"kind":"list","name":"l","columnCount":-1e20}]},
+        {"name":"ok","width":7,"height":8}]})",
+                                          "n_");
     ASSERT_NE(p, nullptr);
-    EXPECT_NE(Package::createObjectFromURL("ui://loop/A"), nullptr);
-    EXPECT_TRUE(log.contains("nest too deep", kestle::LogLevel::Error));
+    EXPECT_EQ(p->getItem("big")->width, 0);
+    EXPECT_EQ(p->getItem("big")->height, 0);
+    EXPECT_EQ(p->getItem("ok")->width, 7);
+    auto big = std::dynamic_pointer_cast<Component>(Package::createObjectFromURL("ui://n/big"));
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->getController("c")->selectedIndex(), 0);
+    auto* t = big->find<Text>("t");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->fontSize(), Text().fontSize());
+    EXPECT_EQ(t->color(), Text().color());
+    EXPECT_FLOAT_EQ(t->x(), 0);
+    EXPECT_FLOAT_EQ(t->width(), 12.5f); // a float field takes a float
+    EXPECT_EQ(big->find<List>("l")->columnCount(), List().columnCount());
 }
 
 TEST_F(WexaFixture, RemovedPackageIsGoneAndImagesGetTexturesFromItsLoader) {

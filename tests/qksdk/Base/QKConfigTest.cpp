@@ -34,6 +34,8 @@ TEST_F(QKConfigTest, MergeOrderTable) {
         // Service addresses and the module list stay as the local or build configuration says.
         {"address stays local", {{"s_sdk_cop_addr", "https://a/getdatav8"}}, {}, Json{{"s_sdk_cop_addr", "http://evil"}},
          {}, "s_sdk_cop_addr", "https://a/getdatav8"},
+        {"share host stays local", {{"s_sys_base_request_host", "https://a"}}, {},
+         Json{{"s_sys_base_request_host", "http://evil"}}, {}, "s_sys_base_request_host", "https://a"},
         {"module list stays local", {{"s_sdk_module_list", "QKModuleA"}}, {}, Json{{"s_sdk_module_list", "X"}}, {},
          "s_sdk_module_list", "QKModuleA"},
         {"build sets address", {{"s_sdk_cop_addr", "https://a"}}, Json{{"s_sdk_cop_addr", "https://b"}},

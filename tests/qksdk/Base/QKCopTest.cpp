@@ -124,6 +124,8 @@ TEST_F(QKCopThreaded, FailedOrUnusableAnswersFallBackAndRetryEvery30Seconds) {
         {"HTTP error", {500, "down"}},
         {"not JSON", {200, "<html>busy</html>"}},
         {"JSON but not an object", {200, "[1,2]"}},
+        {"a number the reader cannot hold", {200, R"({"i_n":1e400})"}},
+        {"nested too deep", {200, R"({"a":)" + std::string(8000, '[') + std::string(8000, ']') + "}"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -184,7 +184,10 @@ TEST_F(ManagerTest, UnreadableCommandsAreLoggedAndNotAnswered) {
     const std::vector<Case> cases = {{"not json", "not JSON"},
                                      {"[1,2]", "not a JSON object"},
                                      {R"({"data":{}})", "no \"cmd\" member"},
-                                     {R"({"cmd":5})", "\"cmd\" is not a text"}};
+                                     {R"({"cmd":5})", "\"cmd\" is not a text"},
+                                     {R"({"cmd":"/c/x","data":{"x":1e400}})", "not JSON"},
+                                     {R"({"cmd":"/c/x","data":)" + std::string(8000, '[') + std::string(8000, ']') + "}",
+                                      "nested deeper than 256 levels"}};
     for (const auto& c : cases) {
         LogCapture cap;
         QKSDK::Reflecter::QKSdkMiddleware::request(c.text);

@@ -3,6 +3,7 @@
 #include "qksdk/Reflecter/NativeBridge.h"
 #include "qksdk/Reflecter/QKSdkHosts.h"
 #include "qksdk/Reflecter/QKSdkMiddleware.h"
+#include "qksdk/Tools/QKTools.h"
 
 #include "tests/qksdk/Base/QKSdkTestEnv.h"
 
@@ -129,6 +130,20 @@ TEST_F(QKSdkMiddlewareTest, GuardedSetWaitsForInitSdk) {
     core->resCallback("r");
     EXPECT_TRUE(second.empty());
     EXPECT_EQ(replies.back(), "r");
+}
+
+TEST_F(QKSdkMiddlewareTest, StartClearsWritesKilledMidwayFromTheStorageFolders) {
+    // Left by writes of an earlier run that was killed while saving.
+    const std::vector<std::string> stale = {P() + "/game/record_zeph903.tmp4242_0", P() + "/qksdk/QKStatis_Storage_Key.tmp4242_1",
+                                            P() + "/.rd/record_zeph903.tmp4242_2"};
+    for (const auto& p : stale) QKSDK::Tools::QKTools::WriteAllText(p, "{\"__age");
+    QKSDK::Tools::QKTools::WriteAllText(P() + "/game/record_zeph903", "{}");
+    installCore();
+    LogCapture cap;
+    QKSdkMiddleware::initQksdk();
+    for (const auto& p : stale) EXPECT_FALSE(std::filesystem::exists(p)) << p;
+    EXPECT_EQ(QKSdkMiddleware::readFileSync("record_zeph903"), "{}");
+    EXPECT_EQ(cap.count("unfinished temporary files"), 3u);
 }
 
 TEST_F(QKSdkMiddlewareTest, FilesGoToTheSdkStorageAndStayInTheirFolder) {

@@ -4,6 +4,8 @@
 #include "tests/qksdk/Statis/StatisTestEnv.h"
 
 #include "qksdk/Statis/QKStatisEventId.h"
+#include "qksdk/Tools/QKCacheStorage.h"
+#include "qksdk/Tools/QKStorageManager.h"
 
 using namespace statistest;
 using QKSDK::Base::QKChannelInfo;
@@ -251,6 +253,7 @@ TEST_F(QKStatisRecord, StoredQueueSurvivesARestartAndBadStoredTextStartsEmpty) {
     mgr();
     ASSERT_TRUE(mgr().postStatisTypeNameData({"commonEvent", "e1", "", ""}));
     const auto before = QKStatisStorage::items();
+    frames(1); // written after the frame
     QKStatisManager::resetForTests();
     EXPECT_EQ(QKStatisStorage::items(), before);
 
@@ -258,7 +261,85 @@ TEST_F(QKStatisRecord, StoredQueueSurvivesARestartAndBadStoredTextStartsEmpty) {
     QKSDK::Tools::QKStorageManager::setStorage("QKStatis_Storage_Key", "[not json");
     EXPECT_EQ(QKStatisStorage::cacheNum(), 0);
     QKStatisStorage::saveItem("{}");
+    frames(1);
     EXPECT_EQ(QKSDK::Tools::QKStorageManager::getStorage("QKStatis_Storage_Key"), R"(["{}"])");
+}
+
+namespace {
+
+// The built-in storage, counting the writes of the statistics queue.
+class CountingStorage : public QKSDK::Tools::QKCacheStorage {
+public:
+    int writes = 0;
+    void hook_setStorage(const std::string& key, const std::string& data) override {
+        if (key == "QKStatis_Storage_Key") ++writes;
+        QKCacheStorage::hook_setStorage(key, data);
+    }
+};
+
+std::string storedQueue() { return QKSDK::Tools::QKStorageManager::getStorage("QKStatis_Storage_Key", ""); }
+
+} // namespace
+
+TEST_F(QKStatisRecord, QueueWritesAreCoalescedAndMadeOnPauseAndQuit) {
+    ASSERT_FLOAT_EQ(QKStatisStorage::minWriteIntervalSeconds, 1.0f);
+    auto counting = std::make_shared<CountingStorage>();
+    QKSDK::Tools::QKStorageManager::storageDelegate(counting);
+    QKStatisStorage::saveItems({"a"});
+    QKStatisStorage::saveItem("b");
+    QKStatisStorage::popItems(1);
+    QKStatisStorage::saveItem("c");
+    EXPECT_EQ(counting->writes, 0);
+    EXPECT_TRUE(QKStatisStorage::hasPendingWrite());
+    frames(1);
+    EXPECT_EQ(counting->writes, 1); // four changes, one write after the frame, in the stored format
+    EXPECT_EQ(storedQueue(), R"(["b","c"])");
+    frames(90);
+    EXPECT_EQ(counting->writes, 1); // nothing changed, nothing written
+
+    // Taking or releasing a batch changes nothing stored; a commit does.
+    EXPECT_EQ(QKStatisStorage::takeBatch(1), std::vector<std::string>{"b"});
+    QKStatisStorage::releaseBatch();
+    frames(1);
+    EXPECT_EQ(counting->writes, 1);
+    QKStatisStorage::takeBatch(1);
+    QKStatisStorage::commitBatch();
+    frames(1);
+    EXPECT_EQ(counting->writes, 2);
+    EXPECT_EQ(storedQueue(), R"(["c"])");
+
+    // A change every frame for two seconds: about one write a second, none per frame,
+    // and the last change follows within the interval.
+    for (int i = 0; i < 120; ++i) {
+        QKStatisStorage::saveItem("x");
+        frames(1);
+    }
+    EXPECT_GE(counting->writes, 3);
+    EXPECT_LE(counting->writes, 4);
+    QKStatisStorage::popItems(120); // "c" and all "x" but the last
+    frames(61);
+    EXPECT_FALSE(QKStatisStorage::hasPendingWrite());
+    EXPECT_EQ(storedQueue(), R"(["x"])");
+    const int settled = counting->writes;
+
+    // Going to the background writes at once, within the interval.
+    QKStatisStorage::saveItem("d");
+    engine->setApplicationPause(true);
+    EXPECT_EQ(counting->writes, settled + 1);
+    EXPECT_EQ(storedQueue(), R"(["x","d"])");
+    engine->setApplicationPause(false);
+
+    // Quitting (the engine shuts down) writes what is pending.
+    QKStatisStorage::saveItem("e");
+    engine.reset();
+    EXPECT_EQ(counting->writes, settled + 2);
+    EXPECT_EQ(storedQueue(), R"(["x","d","e"])");
+
+    // Without an engine every change is written at once.
+    QKStatisStorage::saveItem("f");
+    EXPECT_EQ(counting->writes, settled + 3);
+    EXPECT_FALSE(QKStatisStorage::hasPendingWrite());
+    engine = std::make_unique<kestle::Engine>();
 }
 
 // Cap and in-flight batch together: dropped in-flight records are not removed twice.

@@ -183,6 +183,8 @@ TEST_F(QKStatisUploadThreaded, OneUploadAtATimeAndACrashMidUploadLosesNothing) {
     frames(30);
     EXPECT_EQ(QKHttp::pendingRequests(), 1u);
     EXPECT_EQ(queuedIds(), ids(0, 5)); // still stored while in flight
+    // Queue writes are coalesced; within their interval the records reach storage.
+    ASSERT_TRUE(pumpUntil([] { return !QKStatisStorage::hasPendingWrite(); }));
 
     // The process ends before the answer: the next run still has the records.
     QKStatisManager::resetForTests();

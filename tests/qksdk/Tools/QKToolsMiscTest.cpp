@@ -11,6 +11,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 using namespace QKSDK::Tools;
 using namespace std::chrono;
 namespace fs = std::filesystem;
@@ -113,6 +115,34 @@ TEST_F(QKToolsFilesTest, WritesReplaceTheFileWholeAndLeaveNoTemporaryBehind) {
     size_t entries = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(fs::path(path).parent_path())) ++entries;
     EXPECT_EQ(entries, 2u); // "record" and "blocked"
+}
+
+TEST_F(QKToolsFilesTest, StaleWriteTemporariesOfOtherProcessesAreCleared) {
+    struct Case {
+        const char* name;
+        long pid;
+    };
+    const Case names[] = {{"record_zeph903.tmp4711_0", 4711}, {"a.json.tmp12_345", 12},
+                          {"record_zeph903.tmp", -1},         {"x.tmp12", -1},
+                          {"x.tmp_3", -1},                    {"x.tmp12_", -1},
+                          {"x.tmp1a_2", -1},                  {".tmp1_2", -1}};
+    for (const auto& c : names) EXPECT_EQ(QKTools::WriteTemporaryPid(c.name), c.pid) << c.name;
+
+    // A durable write leaves nothing beside its file either.
+    const std::string record = QKTools::getCacheGamePath("record_zeph903");
+    QKTools::WriteAllText(record, "{}", true);
+    const std::string mine = record + ".tmp" + std::to_string(::getpid()) + "_7"; // may be in flight
+    const std::string killed = record + ".tmp999999_3";                            // a killed write
+    const std::string nested = QKTools::getCacheGamePath("sub/side.tmp1_0");
+    const std::string legacy = record + ".tmp"; // an older version's copy, read at start
+    for (const auto& p : {mine, killed, nested, legacy}) QKTools::WriteAllText(p, "torn");
+    EXPECT_EQ(QKTools::ClearStaleTemporaries(QKTools::getCacheGamePath()), 2);
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_FALSE(fs::exists(nested));
+    EXPECT_TRUE(fs::exists(mine));
+    EXPECT_TRUE(fs::exists(legacy));
+    EXPECT_EQ(QKTools::ReadAllText(record), "{}");
+    EXPECT_EQ(QKTools::ClearStaleTemporaries(dir_.string() + "/missing/"), 0);
 }
 
 TEST_F(QKToolsFilesTest, NamesThatLeaveTheirFolderAreRefused) {

@@ -1,5 +1,6 @@
 #include "tests/services/adv/AdvFixture.h"
 
+#include "services/ProgressHooks.h"
 #include "services/adv/AdvNativePanels.h"
 #include "services/statistics/GameStatisticsHttp.h"
 
@@ -107,6 +108,7 @@ void AdvFixture::TearDown() {
     GameStatistics::reset();
     GameStatisticsHttp::reset();
     ProgressStatistics::setSink(nullptr);
+    ProgressHooks::reset();
     AdvNativePanels::reset();
     ViewServiceHooks::reset();
     mgrSound::reset();

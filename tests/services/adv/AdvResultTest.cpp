@@ -128,30 +128,99 @@ TEST_F(AdvResult, UnsolicitedOrRepeatedResultsGrantNothing) {
     EXPECT_EQ(bus.count("ADV_SHOW_SUC"), 3u);
 }
 
-TEST_F(AdvResult, EveryCodeButSuccessResumesMusicAndRegeneration) {
-    struct Case { int code; bool unknown; };
-    for (Case c : {Case{0, false}, Case{2, true}, Case{-1, true}}) {
-        SCOPED_TRACE(c.code);
+TEST_F(AdvResult, FailureResumesMusicAndRegenerationAndTellsThePlayer) {
+    BusLog bus({"ADV_SHOW_SUC", "ADV_SHOW_FAIL", "SDK_VIDEO_VISIBLE", "UI_SHOW_TIP"});
+    answer = [](const Json& openAdv) { return std::vector<std::string>{openAdvResult(openAdv, 0)}; };
+    ASSERT_TRUE(mgrAdv::dispatchAdv("ad_video", std::nullopt, true));
+    ASSERT_FALSE(musicSrc->isPlaying());
+    ASSERT_TRUE(regenPaused());
+    step();
+    EXPECT_TRUE(musicSrc->isPlaying());
+    EXPECT_FALSE(mgrAdv::bSoundPaused);
+    EXPECT_FALSE(regenPaused());
+    EXPECT_EQ(bus.advData("ADV_SHOW_FAIL").size(), 1u);
+    EXPECT_EQ(bus.names,
+              (std::vector<std::string>{"SDK_VIDEO_VISIBLE", "ADV_SHOW_FAIL", "SDK_VIDEO_VISIBLE", "UI_SHOW_TIP"}));
+    EXPECT_EQ(std::any_cast<bool>(bus.payloads[2]), false);
+    EXPECT_EQ(std::any_cast<std::string>(bus.payloads[3]), "广告播放失败.");
+    EXPECT_TRUE(mgrAdv::advData.empty());
+    EXPECT_EQ(mgrAdv::pendingRequests(), 0);
+}
+
+TEST_F(AdvResult, UnknownCodesKeepTheRequestOpenUntilItsFinalResult) {
+    struct Case {
+        int finalCode;
+        size_t successes, failures;
+    };
+    for (Case c : {Case{1, 1, 0}, Case{0, 0, 1}}) {
+        SCOPED_TRACE(c.finalCode);
         log().clear();
-        BusLog bus({"ADV_SHOW_SUC", "ADV_SHOW_FAIL", "SDK_VIDEO_VISIBLE", "UI_SHOW_TIP"});
-        answer = [c](const Json& openAdv) { return std::vector<std::string>{openAdvResult(openAdv, c.code)}; };
-        ASSERT_TRUE(mgrAdv::dispatchAdv("ad_video", std::nullopt, true));
-        ASSERT_FALSE(musicSrc->isPlaying());
-        ASSERT_TRUE(regenPaused());
+        mgrAdv::advData.clear();
+        BusLog bus({"ADV_SHOW_SUC", "ADV_SHOW_FAIL"});
+        ASSERT_TRUE(mgrAdv::dispatchAdv("ad_video", "p", true));
+        const Json sent = commands("/c/openAdv").back()["data"];
+
+        for (int code : {2, -1}) {
+            runtime->channel()->reply(openAdvResult(sent, code));
+            step();
+            EXPECT_TRUE(log().contains("广告未知code:" + std::to_string(code), kestle::LogLevel::Warning));
+        }
+        EXPECT_TRUE(bus.names.empty());
+        EXPECT_FALSE(musicSrc->isPlaying());
+        EXPECT_TRUE(mgrAdv::bSoundPaused);
+        EXPECT_TRUE(regenPaused());
+        EXPECT_EQ(mgrAdv::pendingRequests(), 1);
+
+        // The final result, then a repeat of it: honoured once.
+        runtime->channel()->reply(openAdvResult(sent, c.finalCode));
+        runtime->channel()->reply(openAdvResult(sent, c.finalCode));
         step();
+        EXPECT_EQ(bus.count("ADV_SHOW_SUC"), c.successes);
+        EXPECT_EQ(bus.count("ADV_SHOW_FAIL"), c.failures);
+        EXPECT_EQ(mgrAdv::advData["ad_video"], static_cast<int>(c.successes));
         EXPECT_TRUE(musicSrc->isPlaying());
-        EXPECT_FALSE(mgrAdv::bSoundPaused);
         EXPECT_FALSE(regenPaused());
-        EXPECT_EQ(bus.count("ADV_SHOW_SUC"), 0u);
-        EXPECT_EQ(bus.advData("ADV_SHOW_FAIL").size(), 1u);
-        EXPECT_EQ(bus.names, (std::vector<std::string>{"SDK_VIDEO_VISIBLE", "ADV_SHOW_FAIL", "SDK_VIDEO_VISIBLE",
-                                                       "UI_SHOW_TIP"}));
-        EXPECT_EQ(std::any_cast<bool>(bus.payloads[2]), false);
-        EXPECT_EQ(std::any_cast<std::string>(bus.payloads[3]), "广告播放失败.");
-        EXPECT_EQ(bus.count("UI_SHOW_TIP"), 1u);
-        EXPECT_EQ(log().contains("广告未知code:" + std::to_string(c.code), kestle::LogLevel::Warning), c.unknown);
-        EXPECT_TRUE(mgrAdv::advData.empty());
+        EXPECT_EQ(mgrAdv::pendingRequests(), 0);
     }
+}
+
+TEST_F(AdvResult, ARequestWithoutFinalResultFailsAtItsTimeOut) {
+    BusLog bus({"ADV_SHOW_SUC", "ADV_SHOW_FAIL", "SDK_VIDEO_VISIBLE", "UI_SHOW_TIP"});
+    EXPECT_FLOAT_EQ(mgrAdv::resultTimeoutSeconds, 120.0f);
+    ASSERT_TRUE(mgrAdv::dispatchAdv("ad_video", "p", true));
+    const Json sent = commands("/c/openAdv").back()["data"];
+    runtime->channel()->reply(openAdvResult(sent, 2));
+    step();
+    runFrames(118, 1.0f); // real time on the fixed clock, just short of 120 s
+    EXPECT_EQ(bus.count("ADV_SHOW_FAIL"), 0u);
+    EXPECT_FALSE(musicSrc->isPlaying());
+    EXPECT_TRUE(regenPaused());
+
+    log().clear();
+    runFrames(2, 1.0f);
+    EXPECT_EQ(bus.count("ADV_SHOW_FAIL"), 1u);
+    EXPECT_EQ(bus.count("ADV_SHOW_SUC"), 0u);
+    EXPECT_TRUE(musicSrc->isPlaying());
+    EXPECT_FALSE(regenPaused());
+    EXPECT_EQ(mgrAdv::pendingRequests(), 0);
+    EXPECT_EQ(log().count("within 120 s; ended as a failure"), 1u);
+
+    // A late final result answers nothing any more; silence stays silent.
+    runtime->channel()->reply(openAdvResult(sent, 1));
+    runFrames(200, 1.0f);
+    EXPECT_EQ(bus.count("ADV_SHOW_SUC"), 0u);
+    EXPECT_EQ(bus.count("ADV_SHOW_FAIL"), 1u);
+
+    // The setting is the caller's: a shorter time-out ends sooner; an answered request
+    // never times out.
+    mgrAdv::resultTimeoutSeconds = 5.0f;
+    answer = [](const Json& openAdv) { return std::vector<std::string>{openAdvResult(openAdv, 1)}; };
+    ASSERT_TRUE(mgrAdv::dispatchAdv("ad_free", std::nullopt, true));
+    answer = nullptr;
+    ASSERT_TRUE(mgrAdv::dispatchAdv("ad_inter", std::nullopt, true));
+    runFrames(6, 1.0f);
+    EXPECT_EQ(bus.count("ADV_SHOW_SUC"), 1u);
+    EXPECT_EQ(bus.count("ADV_SHOW_FAIL"), 2u);
 }
 
 TEST_F(AdvResult, ResultsWithoutAUsableUserDataChangeNothing) {

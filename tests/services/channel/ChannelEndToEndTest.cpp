@@ -16,7 +16,7 @@
 #include "framework/pool/Pool.h"
 #include "framework/record/FileRecord.h"
 #include "platform/kestle/GameObject.h"
-#include "progress/ItemInfo.h"
+#include "services/channel/ItemInfo.h"
 #include "progress/mItem.h"
 #include "qksdk/Base/QKServiceHosts.h"
 #include "qksdk/Tools/QKUserDevice.h"

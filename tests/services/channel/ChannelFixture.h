@@ -27,12 +27,14 @@
 #include "platform/kestle/Json.h"
 #include "platform/wexa/Package.h"
 #include "progress/mItem.h"
+#include "services/ProgressHooks.h"
 #include "progress/video/mgrVideoRecorder.h"
 #include "qksdk/Reflecter/NativeBridge.h"
 #include "qksdk/Reflecter/QKSdkHosts.h"
 #include "qksdk/Reflecter/QKSdkMiddleware.h"
 
 #include "tests/support/EngineTest.h"
+#include "tests/support/ScriptedChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -46,63 +48,8 @@ namespace channel_test {
 
 using kestle::Json;
 
-// The channel SDK as the in-process bridge sees it: starts at once, records commands,
-// answers on demand through the middleware's reply road.
-struct ScriptedChannel : QKSDK::Reflecter::QKSdkCoreHost {
-    QKSDK::Reflecter::TextCallback res;
-    std::vector<Json> sent;
-
-    void Init(QKSDK::Reflecter::BoolCallback cb, QKSDK::Reflecter::TextCallback r) override {
-        res = std::move(r);
-        if (cb) cb(true);
-    }
-    void JsonAPI(const std::string& s) override { sent.push_back(Json::parse(s)); }
-
-    void reply(const std::string& cmd, const Json& data) {
-        Json env = Json::object();
-        env["cmd"] = cmd;
-        env["data"] = data;
-        res(env.dump());
-    }
-    std::vector<Json> sentOf(const std::string& cmd) const {
-        std::vector<Json> out;
-        for (const auto& s : sent)
-            if (s.value("cmd", "") == cmd) out.push_back(s.contains("data") ? s["data"] : Json());
-        return out;
-    }
-    size_t count(const std::string& cmd) const { return sentOf(cmd).size(); }
-    // The data of the last command on `cmd` (fails the test when there is none).
-    Json last(const std::string& cmd) const {
-        auto all = sentOf(cmd);
-        EXPECT_FALSE(all.empty()) << "no command " << cmd << " was sent";
-        return all.empty() ? Json() : all.back();
-    }
-};
-
-// Records deliveries of the named messages, in order.
-class Messages : public IEventListener {
-public:
-    explicit Messages(std::vector<std::string> wanted) {
-        for (const auto& n : wanted)
-            QKEventDispatcher::RegisterEvent(n, this, [this, n](const std::any& d) {
-                names.push_back(n);
-                payloads.push_back(d);
-            });
-    }
-    ~Messages() override { QKEventDispatcher::RemoveEvent(this); }
-    Messages(const Messages&) = delete;
-    Messages& operator=(const Messages&) = delete;
-    bool isListenerValid() override { return true; }
-    size_t count(const std::string& n) const { return static_cast<size_t>(std::count(names.begin(), names.end(), n)); }
-    template <class T> T payload(const std::string& n) const {
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == n) return std::any_cast<T>(payloads[i]);
-        ADD_FAILURE() << "no message " << n;
-        return T{};
-    }
-    std::vector<std::string> names;
-    std::vector<std::any> payloads;
-};
+using ScriptedChannel = hole::test::ScriptedChannel;
+using Messages = hole::test::BusMessages;
 
 inline const char* kItemConfig = R"({
   "item_db": {
@@ -151,6 +98,7 @@ protected:
         mgrSdk::resetStatics();
         mgrAdv::reset();
         mgrVideoRecorder::resetStatics();
+        ProgressHooks::reset();
         channel_alert::setDialog(nullptr);
         Director::reset();
         SdkBridge::resetForTest();

@@ -3,7 +3,7 @@
 // entry is checked against item_db and a sane amount.
 #include "tests/services/channel/ChannelFixture.h"
 
-#include "progress/ItemInfo.h"
+#include "services/channel/ItemInfo.h"
 
 using namespace channel_test;
 

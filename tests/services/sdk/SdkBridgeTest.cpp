@@ -219,4 +219,39 @@ TEST_F(SdkBridgeTest, UserIdsAndCodesAreMaskedInFailureLogs) {
     EXPECT_EQ(SdkLogMask::mask("abc"), "***");
 }
 
+TEST(SdkLogMaskScan, MasksInOnePassWhateverTheText) {
+    struct Case {
+        std::string text, masked;
+    } cases[] = {
+        {R"({"uuid":"player-7781234","n":1,"userId" :	"abcdefgh"})", R"({"uuid":"pl***","n":1,"userId" :	"ab***"})"},
+        {R"({"name":"uuid","uuid":"short"})", R"({"name":"uuid","uuid":"***"})"}, // a value named like a key
+        {R"({"uuid":5,"cdkStr":""})", R"({"uuid":5,"cdkStr":""})"},               // not a text / empty
+        {R"({"msg":"say \"uuid\":\"x\""})", R"({"msg":"say \"uuid\":\"x\""})"}, // escaped quotes are text
+        // A cut-off reply: the open value is masked to the end.
+        {R"({"cdkStr":"GIFT2026CODE-and-the-rest)", R"({"cdkStr":"GI***")"},
+        {R"({"uuid")", R"({"uuid")"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SdkLogMask::maskJsonText(c.text), c.masked) << c.text;
+    // A 26,000-character value: the old pattern matcher recursed once per character.
+    std::string longValue(26000, 'x');
+    EXPECT_EQ(SdkLogMask::maskJsonText(R"({"uuid":")" + longValue + R"(","a":1})"), R"({"uuid":"xx***","a":1})");
+    EXPECT_EQ(SdkLogMask::maskParseError("syntax error; last read: '" + longValue + "'; expected value"),
+              "syntax error; last read: '...'; expected value");
+    EXPECT_EQ(SdkLogMask::maskParseError("at end: last read: 'it's here'"), "at end: last read: '...'");
+    EXPECT_EQ(SdkLogMask::maskParseError("no input quoted"), "no input quoted");
+}
+
+TEST_F(SdkBridgeTest, HostileRepliesAreLoggedAndDropped) {
+    int calls = 0;
+    SdkBridge::registerCmd<kestle::Json>("/c/x", [&](const kestle::Json&) { ++calls; });
+    reply(R"({"cmd":"/c/x","data":{"x":1e400}})");
+    EXPECT_TRUE(log().contains("解析sdk消息失败:", LogLevel::Error));
+    EXPECT_TRUE(log().contains("number overflow", LogLevel::Error));
+    reply(R"({"cmd":"/c/x","data":)" + std::string(8000, '[') + std::string(8000, ']') + "}");
+    EXPECT_TRUE(log().contains("解析sdk消息失败:nested deeper than 256 levels", LogLevel::Error));
+    reply(R"({"cmd":"/c/x","data":{"uuid":")" + std::string(26000, 'u') + R"("}})");
+    EXPECT_EQ(calls, 1); // the long text is a fine reply; only its log line is masked
+    EXPECT_EQ(log().count(std::string(100, 'u')), 0u);
+}
+
 } // namespace

@@ -1,0 +1,31 @@
+#include "startup/RegisterWex.h"
+
+#include "platform/kestle/Log.h"
+#include "platform/wexa/Factory.h"
+
+// The widget classes of these items are built with the screens that use them; until a
+// class exists its item is built as a plain component, which is what an unbound item
+// gets. Each new widget class adds its wexa::Factory::bind line to registerClass.
+const std::vector<std::string>& RegisterWex::boundItems() {
+    static const std::vector<std::string> items = {
+        "ui://base/CustomDiamondBarMain",   "ui://base/CustomEnergyBar",         "ui://base/CustomGoldBarMain",
+        "ui://channel/CustomInviteRewardItem", "ui://channel/CustomTryPlayWechat",
+        "ui://debug/CustomEditorCheckBox",  "ui://debug/CustomEditorColor",      "ui://debug/CustomEditorInput",
+        "ui://debug/CustomEditorOption",    "ui://debug/CustomEditorSlider",     "ui://debug/CustomEditorTextrue",
+        "ui://main/CustomItemDailyQuest",   "ui://main/CustomItemDogHouse",      "ui://main/CustomItemRecruit",
+        "ui://main/CustomItemShop",         "ui://main/CustomMaskLoader",
+        "ui://pgame/CustomJoyStick",        "ui://pgame/CustomMode18ExpProgress", "ui://pgame/CustomMode18Score",
+        "ui://pgame/CustomMode19EnergyProgress", "ui://pgame/CustomMode19ExpProgress", "ui://pgame/CustomMode19Score",
+        "ui://sign/CustomItemSign",         "ui://sign/CustomItemSignLarge",
+        "ui://skin/CustomNewSkinShopItem",  "ui://vipGift/CustomVipGiftItem",
+    };
+    return items;
+}
+
+void RegisterWex::registerClass() {
+    int bound = 0;
+    for (const auto& url : boundItems())
+        if (wexa::Factory::creatorFor(url)) ++bound;
+    kestle::Log::info("RegisterWex.registerClass: " + std::to_string(bound) + " of " +
+                      std::to_string(boundItems().size()) + " widget classes bound");
+}
