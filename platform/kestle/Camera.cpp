@@ -38,35 +38,45 @@ float Camera::aspect() const {
     return Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()) : 1.0f;
 }
 
-Ray Camera::screenPointToRay(const glm::vec3& screen) const {
+// Screen pixels to the camera-space point at distance screen.z along forward.
+glm::vec3 Camera::screenToCamera(const glm::vec3& screen) const {
     float w = static_cast<float>(std::max(1, Screen::width())), h = static_cast<float>(std::max(1, Screen::height()));
+    float nx = 2.0f * screen.x / w - 1.0f, ny = 2.0f * screen.y / h - 1.0f;
+    if (orthographic) return {nx * orthographicSize * aspect(), ny * orthographicSize, screen.z};
     float t = tanHalfFov(fieldOfView);
-    glm::vec3 dirCam((2.0f * screen.x / w - 1.0f) * t * aspect(), (2.0f * screen.y / h - 1.0f) * t, 1.0f);
+    return {nx * t * aspect() * screen.z, ny * t * screen.z, screen.z};
+}
+
+Ray Camera::screenPointToRay(const glm::vec3& screen) const {
     auto& tr = transform();
     glm::quat r = tr.rotation();
+    glm::vec3 nearPoint = screenToCamera({screen.x, screen.y, nearClipPlane});
     Ray ray;
-    ray.origin = tr.position() + r * (dirCam * nearClipPlane);
-    ray.direction = glm::normalize(r * dirCam);
+    ray.origin = tr.position() + r * nearPoint;
+    ray.direction = orthographic ? glm::normalize(r * glm::vec3(0, 0, 1)) : glm::normalize(r * nearPoint);
     return ray;
 }
 
 glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
     auto& tr = transform();
     glm::vec3 p = glm::inverse(tr.rotation()) * (world - tr.position());
-    float t = tanHalfFov(fieldOfView);
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    if (std::fabs(p.z) < 1e-6f) return {w * 0.5f, h * 0.5f, p.z};
-    float nx = p.x / (p.z * t * aspect());
-    float ny = p.y / (p.z * t);
+    float nx, ny;
+    if (orthographic) {
+        float size = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
+        nx = p.x / (size * aspect());
+        ny = p.y / size;
+    } else {
+        if (std::fabs(p.z) < 1e-6f) return {w * 0.5f, h * 0.5f, p.z};
+        float t = tanHalfFov(fieldOfView);
+        nx = p.x / (p.z * t * aspect());
+        ny = p.y / (p.z * t);
+    }
     return {(nx + 1.0f) * 0.5f * w, (ny + 1.0f) * 0.5f * h, p.z};
 }
 
 glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {
-    float w = static_cast<float>(std::max(1, Screen::width())), h = static_cast<float>(std::max(1, Screen::height()));
-    float t = tanHalfFov(fieldOfView);
-    glm::vec3 cam((2.0f * screen.x / w - 1.0f) * t * aspect() * screen.z, (2.0f * screen.y / h - 1.0f) * t * screen.z,
-                  screen.z);
-    return transform().position() + transform().rotation() * cam;
+    return transform().position() + transform().rotation() * screenToCamera(screen);
 }
 
 } // namespace kestle

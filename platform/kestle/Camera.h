@@ -1,5 +1,6 @@
 // Camera data for a back end to draw with, and the picking maths game code uses now.
-// Perspective only; the view looks along the object's forward (+Z), screen points are
+// Perspective (fieldOfView) or orthographic (orthographicSize, half the view height in
+// world units); the view looks along the object's forward (+Z), screen points are
 // pixels with the origin at the bottom left, and the screen size comes from Screen.
 #pragma once
 #include "platform/kestle/Color.h"
@@ -14,6 +15,8 @@ namespace kestle {
 class Camera : public Behaviour {
 public:
     float fieldOfView = 60.0f; // vertical, degrees
+    bool orthographic = false;
+    float orthographicSize = 5.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     float depth = 0.0f;        // draw order among cameras
@@ -26,7 +29,8 @@ public:
     static std::vector<Camera*> allCameras();
 
     float aspect() const;
-    // The ray from the near plane through a screen point (pixels; z ignored).
+    // The ray from the near plane through a screen point (pixels; z ignored); parallel
+    // to forward for an orthographic camera.
     Ray screenPointToRay(const glm::vec3& screen) const;
     // Pixels (x, y) and the distance in front of the camera along its forward (z);
     // z is negative for points behind it.
@@ -36,6 +40,10 @@ public:
 
     void onEnabled() override;
     void onDisabled() override;
+
+private:
+    // The camera-space point (x right, y up, z forward) under a screen point at depth z.
+    glm::vec3 screenToCamera(const glm::vec3& screen) const;
 };
 
 } // namespace kestle

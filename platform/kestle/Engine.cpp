@@ -151,14 +151,7 @@ bool Engine::deliverMessage(const std::string& object, const std::string& method
         Log::warning("message " + method + " not delivered: no active object named \"" + object + "\"");
         return false;
     }
-    bool any = false;
-    auto comps = target->components();
-    for (auto& c : comps) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b || b->isDestroyed() || !b->hasMethod(method)) continue;
-        any = true;
-        detail::safeCall(method.c_str(), *b, [&] { b->invokeMethod(method, text); });
-    }
+    bool any = target->sendMessage(method, text);
     if (!any) Log::warning("message not delivered: object \"" + object + "\" has no method \"" + method + "\"");
     return any;
 }

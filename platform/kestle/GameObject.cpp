@@ -260,6 +260,18 @@ Component* GameObject::addComponent(std::string_view className) {
     return addComponent(std::move(c));
 }
 
+bool GameObject::sendMessage(const std::string& method, const std::string& text) {
+    bool any = false;
+    auto comps = components_; // a method may add or remove components
+    for (auto& c : comps) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b || b->isDestroyed() || !b->hasMethod(method)) continue;
+        any = true;
+        detail::safeCall(method.c_str(), *b, [&] { b->invokeMethod(method, text); });
+    }
+    return any;
+}
+
 Component* GameObject::getComponent(std::string_view className) const {
     auto* info = ComponentRegistry::find(className);
     if (!info) return nullptr;

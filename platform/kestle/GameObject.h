@@ -128,6 +128,11 @@ public:
     Component* getComponent(std::string_view className) const;
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
+    // Calls the named method (Behaviour::registerMethod) with `text` on every behaviour
+    // of this object that has it, enabled or not; what a method throws is logged. False
+    // when no behaviour has it.
+    bool sendMessage(const std::string& method, const std::string& text = std::string());
+
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     GameObject(); // use create()

@@ -9,44 +9,38 @@ void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
         sharedMaterials.front() = std::move(m);
 }
 
-Material* Renderer::material() {
-    if (sharedMaterials.empty() || !sharedMaterials.front()) return nullptr;
-    if (sharedMaterials.front().use_count() > 1 || !ownCopy_) {
-        sharedMaterials.front() = std::make_shared<Material>(*sharedMaterials.front());
-        ownCopy_ = true;
+Material* Renderer::ownAt(size_t i) {
+    auto& slot = sharedMaterials[i];
+    if (!slot) return nullptr;
+    if (copies_.size() < sharedMaterials.size()) copies_.resize(sharedMaterials.size());
+    // Own only while the slot still holds the copy made here; anything else (a shared
+    // material set since, or a clone's borrowed copy) is copied now, once.
+    if (copies_[i].lock() != slot) {
+        slot = slot->copy();
+        copies_[i] = slot;
     }
-    return sharedMaterials.front().get();
+    return slot.get();
 }
 
-void FieldCodec<std::shared_ptr<Material>>::read(std::shared_ptr<Material>& m, const Json& j, FieldContext& ctx) {
-    if (j.is_null()) {
-        m.reset();
-        return;
-    }
-    if (!j.is_object()) detail::fieldTypeError("a material object", j);
-    auto mat = std::make_shared<Material>();
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& k = it.key();
-        if (k == "name") FieldCodec<std::string>::read(mat->name, it.value(), ctx);
-        else if (k == "shader") FieldCodec<std::string>::read(mat->shader, it.value(), ctx);
-        else if (k == "texture") FieldCodec<std::string>::read(mat->mainTexture, it.value(), ctx);
-        else if (k == "color") mat->color = detail::parseColor(it.value());
-        else if (k == "floats" && it.value().is_object()) {
-            for (auto f = it.value().begin(); f != it.value().end(); ++f) {
-                if (!f.value().is_number()) detail::fieldTypeError("a number", f.value());
-                mat->setFloat(f.key(), f.value().get<float>());
-            }
-        } else if (k == "colors" && it.value().is_object()) {
-            for (auto f = it.value().begin(); f != it.value().end(); ++f) mat->setColor(f.key(), detail::parseColor(f.value()));
-        } else
-            throw FieldError("a material has no member \"" + k + "\"");
-    }
-    m = std::move(mat);
+Material* Renderer::material() { return sharedMaterials.empty() ? nullptr : ownAt(0); }
+
+std::vector<Material*> Renderer::materials() {
+    std::vector<Material*> out;
+    out.reserve(sharedMaterials.size());
+    for (size_t i = 0; i < sharedMaterials.size(); ++i) out.push_back(ownAt(i));
+    return out;
 }
 
-Json FieldCodec<std::shared_ptr<Material>>::write(const std::shared_ptr<Material>& m) {
-    if (!m) return nullptr;
-    return Json{{"name", m->name}, {"shader", m->shader}, {"color", FieldCodec<Color>::write(m->color)}, {"texture", m->mainTexture}};
+std::shared_ptr<Mesh> MeshFilter::mesh() {
+    if (sharedMesh && own_.lock() == sharedMesh) return sharedMesh;
+    sharedMesh = sharedMesh ? sharedMesh->copy() : std::make_shared<Mesh>();
+    own_ = sharedMesh;
+    return sharedMesh;
+}
+
+void MeshFilter::setMesh(std::shared_ptr<Mesh> m) {
+    sharedMesh = std::move(m);
+    own_ = sharedMesh;
 }
 
 } // namespace kestle

@@ -1,49 +1,41 @@
-// Mesh data for a back end: MeshFilter names the mesh (an asset address), MeshRenderer
-// holds the materials it is drawn with.
+// Mesh data for a back end: MeshFilter holds the mesh, MeshRenderer and
+// SkinnedMeshRenderer the materials it is drawn with (Renderer.h).
+//
+// MeshFilter::sharedMesh may be shared with other filters (built-in primitives, mesh
+// files); mesh() gives this filter its own copy, made once, for code that edits the
+// vertices. Templates name the mesh in the field "mesh" (Mesh.h lists the forms).
 #pragma once
 #include "platform/kestle/Component.h"
-#include "platform/kestle/FieldCodec.h"
-#include "platform/kestle/Material.h"
+#include "platform/kestle/Mesh.h"
+#include "platform/kestle/Object.h"
+#include "platform/kestle/Renderer.h"
+#include "platform/kestle/Transform.h"
 
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace kestle {
 
 class MeshFilter : public Component {
 public:
-    std::string mesh; // asset address
-};
+    std::shared_ptr<Mesh> sharedMesh;
 
-class Renderer : public Behaviour {
-public:
-    // Shared materials: editing one edits every renderer that shares it.
-    std::vector<std::shared_ptr<Material>> sharedMaterials;
-    bool castShadows = true;
-    bool receiveShadows = true;
-    int sortingOrder = 0;
-
-    Material* sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials.front().get(); }
-    void setSharedMaterial(std::shared_ptr<Material> m);
-    // This renderer's own copy of its first material, made on first use (null when it
-    // has none).
-    Material* material();
-    // Axis-aligned world bounds are not known without mesh data; visible is the switch.
-    bool isVisible() const { return isActiveAndEnabled(); }
+    // This filter's own copy of its mesh (an empty mesh when it has none), kept while
+    // sharedMesh still holds it.
+    std::shared_ptr<Mesh> mesh();
+    // Makes `m` this filter's mesh, as its own: mesh() returns it without copying.
+    void setMesh(std::shared_ptr<Mesh> m);
 
 private:
-    bool ownCopy_ = false;
+    std::weak_ptr<Mesh> own_;
 };
 
 class MeshRenderer : public Renderer {};
 
-// Materials in templates: {"color": ..., "texture": "Assets/...", "shader": "...",
-// "name": "...", "floats": {"_Glossiness": 0.5}, "colors": {"_EmissionColor": "#FFFFFF"}}.
-template <> struct FieldCodec<std::shared_ptr<Material>> {
-    static void read(std::shared_ptr<Material>& m, const Json& j, FieldContext& ctx);
-    static Json write(const std::shared_ptr<Material>& m);
-    static void copy(const std::shared_ptr<Material>& s, std::shared_ptr<Material>& d, const CloneMap&) { d = s; }
+// A mesh drawn deformed by a skeleton; headless, the mesh and root bone are data only.
+class SkinnedMeshRenderer : public Renderer {
+public:
+    std::shared_ptr<Mesh> sharedMesh;
+    Handle<Transform> rootBone;
 };
 
 } // namespace kestle

@@ -13,8 +13,34 @@ template <class Fn> void ParticleSystem::each(bool withChildren, Fn&& fn) {
     for (auto* p : gameObject().getComponentsInChildren<ParticleSystem>(true)) fn(*p);
 }
 
-void ParticleSystem::onCreated() {
-    if (playOnAwake) play(false);
+void ParticleSystem::onEnabled() {
+    if (playOnAwake) restart(false);
+}
+
+void ParticleSystem::onDisabled() {
+    stop(false);
+    clear(false);
+}
+
+void ParticleSystem::restart(bool withChildren) {
+    each(withChildren, [](ParticleSystem& p) {
+        p.playing_ = false;
+        p.paused_ = false;
+        p.emitted_ = 0;
+        p.play(false);
+    });
+}
+
+void ParticleSystem::playAll(GameObject& root) {
+    for (auto* p : root.getComponentsInChildren<ParticleSystem>(true)) p->play(false);
+}
+
+void ParticleSystem::stopAll(GameObject& root) {
+    for (auto* p : root.getComponentsInChildren<ParticleSystem>(true)) p->stop(false);
+}
+
+void ParticleSystem::restartAll(GameObject& root) {
+    for (auto* p : root.getComponentsInChildren<ParticleSystem>(true)) p->restart(false);
 }
 
 void ParticleSystem::play(bool withChildren) {

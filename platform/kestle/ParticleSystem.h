@@ -1,6 +1,9 @@
 // Particle effect state for a back end: whether it plays, from when, and how long.
 // Headless, nothing is simulated: a non-looping system stops by itself once `duration`
 // seconds of game time have passed since play().
+//
+// Like an effect object that is shown again, a system with playOnAwake starts playing
+// each time it becomes enabled on an active object; hiding it stops and clears it.
 #pragma once
 #include "platform/kestle/Component.h"
 
@@ -19,6 +22,13 @@ public:
     void stop(bool withChildren = true);
     void pause(bool withChildren = true);
     void clear(bool withChildren = true);
+    // Stop, clear and play again from the start.
+    void restart(bool withChildren = true);
+    // The same on every particle system on `root` and below it (inactive ones included),
+    // for effect objects that carry no system of their own.
+    static void playAll(GameObject& root);
+    static void stopAll(GameObject& root);
+    static void restartAll(GameObject& root);
     bool isPlaying() const;
     bool isPaused() const { return paused_; }
     bool isStopped() const { return !isPlaying() && !paused_; }
@@ -28,7 +38,8 @@ public:
     int emitted() const { return emitted_; }
     void emit(int count) { emitted_ += count > 0 ? count : 0; }
 
-    void onCreated() override;
+    void onEnabled() override;
+    void onDisabled() override;
 
 private:
     template <class Fn> void each(bool withChildren, Fn&& fn);

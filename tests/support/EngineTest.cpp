@@ -1,5 +1,6 @@
 #include "tests/support/EngineTest.h"
 
+#include "platform/kestle/AnimatorController.h"
 #include "platform/kestle/Application.h"
 #include "platform/kestle/Audio.h"
 #include "platform/kestle/RenderSettings.h"
@@ -7,6 +8,8 @@
 #include "platform/kestle/Clock.h"
 #include "platform/kestle/GameObject.h"
 #include "platform/kestle/Input.h"
+#include "platform/kestle/Material.h"
+#include "platform/kestle/Mesh.h"
 #include "platform/kestle/Random.h"
 #include "platform/kestle/Template.h"
 
@@ -46,6 +49,9 @@ void resetWorld() {
     kestle::Screen::reset();
     kestle::Application::reset();
     kestle::Template::clearCache();
+    kestle::Mesh::clearCache();
+    kestle::Material::clearCache();
+    kestle::AnimatorController::clearCache();
     kestle::RenderSettings::reset();
     kestle::AudioBackend::reset();
     kestle::SystemInfo::reset();

@@ -21,8 +21,8 @@
 //     captured lines are printed);
 //   - SystemInfo fixed at kDeviceId, kDeviceModel, kOperatingSystem;
 //   - a fresh headless audio back end (kestle::HeadlessAudio::active() records sounds);
-//   - Input, layer names, Screen, RenderSettings, Application state and the template
-//     cache reset.
+//   - Input, layer names, Screen, RenderSettings, Application state and the caches of
+//     templates, meshes, materials and animator controllers reset.
 // TearDown destroys the engine (onRemoved runs for what is left), then resets all of the
 // above and runs every hook given to registerStateReset, so no state leaks between tests.
 // Other layers with static state register their reset once:

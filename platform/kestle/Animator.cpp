@@ -1,0 +1,205 @@
+#include "platform/kestle/Animator.h"
+
+#include "platform/kestle/GameObject.h"
+#include "platform/kestle/Log.h"
+#include "platform/kestle/Time.h"
+
+#include <cmath>
+
+namespace kestle {
+
+namespace {
+constexpr unsigned bit(AnimatorParameterType t) { return 1u << static_cast<unsigned>(t); }
+constexpr unsigned kFloat = bit(AnimatorParameterType::Float), kInt = bit(AnimatorParameterType::Int),
+                   kBool = bit(AnimatorParameterType::Bool), kTrigger = bit(AnimatorParameterType::Trigger);
+// At most this many passes of a looping clip raise events in one advance.
+constexpr float kMaxEventPasses = 64;
+} // namespace
+
+void Animator::reset() const {
+    bound_ = controller;
+    ++resets_;
+    values_.clear();
+    layers_.clear();
+    if (!bound_) return;
+    for (auto& p : bound_->parameters) values_.push_back(p.defaultValue);
+    for (auto& l : bound_->layers) {
+        LayerRun r;
+        r.state = l.defaultState;
+        layers_.push_back(r);
+    }
+}
+
+void Animator::bind() const {
+    if (bound_ != controller) reset();
+}
+
+int Animator::param(const std::string& name, unsigned types, const char* op) const {
+    bind();
+    int i = bound_ ? bound_->parameterIndex(name) : -1;
+    if (i < 0) {
+        Log::warning("Animator on \"" + this->name() + "\": " + op + "(\"" + name + "\"): no such parameter");
+        return -1;
+    }
+    if (!(types & bit(bound_->parameters[i].type))) {
+        Log::warning("Animator on \"" + this->name() + "\": " + op + "(\"" + name + "\"): the parameter has another type");
+        return -1;
+    }
+    return i;
+}
+
+void Animator::setBool(const std::string& n, bool v) {
+    if (int i = param(n, kBool, "setBool"); i >= 0) values_[i] = v ? 1 : 0;
+}
+bool Animator::getBool(const std::string& n) const {
+    int i = param(n, kBool, "getBool");
+    return i >= 0 && values_[i] != 0;
+}
+void Animator::setFloat(const std::string& n, float v) {
+    if (int i = param(n, kFloat, "setFloat"); i >= 0) values_[i] = v;
+}
+float Animator::getFloat(const std::string& n) const {
+    int i = param(n, kFloat, "getFloat");
+    return i >= 0 ? static_cast<float>(values_[i]) : 0.0f;
+}
+void Animator::setInteger(const std::string& n, int v) {
+    if (int i = param(n, kInt, "setInteger"); i >= 0) values_[i] = v;
+}
+int Animator::getInteger(const std::string& n) const {
+    int i = param(n, kInt, "getInteger");
+    return i >= 0 ? static_cast<int>(values_[i]) : 0;
+}
+void Animator::setTrigger(const std::string& n) {
+    if (int i = param(n, kTrigger, "setTrigger"); i >= 0) values_[i] = 1;
+}
+void Animator::resetTrigger(const std::string& n) {
+    if (int i = param(n, kTrigger, "resetTrigger"); i >= 0) values_[i] = 0;
+}
+
+bool Animator::hasState(int layer, const std::string& n) const {
+    if (!controller || layer < 0 || layer >= layerCount()) return false;
+    return controller->layers[layer].stateIndex(n) >= 0;
+}
+
+AnimatorStateInfo Animator::currentState(int layer) const {
+    bind();
+    AnimatorStateInfo info;
+    if (!bound_ || layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return info;
+    const auto& run = layers_[layer];
+    const auto& st = bound_->layers[layer].states[run.state];
+    info.name = st.name;
+    info.normalizedTime = run.time;
+    info.length = st.duration;
+    info.speed = st.speed;
+    info.loop = st.loop;
+    return info;
+}
+
+void Animator::enter(size_t layer, int state, float time) {
+    auto& run = layers_[layer];
+    run.state = state;
+    run.time = time;
+    run.fresh = true;
+    ++run.generation;
+}
+
+void Animator::play(const std::string& state, int layer, std::optional<float> normalizedTime) {
+    bind();
+    int l = -1, s = -1;
+    if (bound_) {
+        for (int i = 0; i < layerCount(); ++i) {
+            if (layer >= 0 && i != layer) continue;
+            s = bound_->layers[i].stateIndex(state);
+            if (s >= 0) {
+                l = i;
+                break;
+            }
+        }
+    }
+    if (l < 0) {
+        Log::warning("Animator on \"" + name() + "\": play(\"" + state + "\"): no such state" +
+                     (layer >= 0 ? " on layer " + std::to_string(layer) : std::string()));
+        return;
+    }
+    if (layers_[l].state == s && !normalizedTime) return;
+    enter(static_cast<size_t>(l), s, normalizedTime ? std::max(0.0f, *normalizedTime) : 0.0f);
+}
+
+bool Animator::holds(const AnimatorTransition& t, const LayerRun& run) const {
+    if (t.hasExitTime && run.time < t.exitTime) return false;
+    for (auto& c : t.conditions) {
+        double v = values_[c.parameter];
+        bool ok = false;
+        switch (c.mode) {
+        case AnimatorConditionMode::If: ok = v != 0; break;
+        case AnimatorConditionMode::IfNot: ok = v == 0; break;
+        case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
+        case AnimatorConditionMode::Less: ok = v < c.threshold; break;
+        case AnimatorConditionMode::Equals: ok = static_cast<long long>(v) == std::llround(c.threshold); break;
+        case AnimatorConditionMode::NotEqual: ok = static_cast<long long>(v) != std::llround(c.threshold); break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void Animator::update(float dt) {
+    bind();
+    if (!bound_ || dt <= 0) return;
+    float scaled = dt * std::max(0.0f, speed);
+    const unsigned resetsAtStart = resets_;
+    auto ctl = bound_; // held: an event may swap the controller
+    for (size_t li = 0; li < ctl->layers.size(); ++li) {
+        const AnimatorLayer& layer = ctl->layers[li];
+        LayerRun& run = layers_[li];
+        const AnimatorState& st = layer.states[run.state];
+        float from = run.time;
+        run.time += scaled * st.speed / st.duration;
+        bool fresh = run.fresh;
+        run.fresh = false;
+
+        // Events passed in (from, time], or [from, time] for a state just entered; a
+        // looping clip raises its events once per pass.
+        std::vector<const AnimationEvent*> due;
+        if (!st.events.empty()) {
+            float firstPass = std::floor(from), lastPass = st.loop ? std::floor(run.time) : 0.0f;
+            if (lastPass - firstPass > kMaxEventPasses) firstPass = lastPass - kMaxEventPasses;
+            for (float k = st.loop ? firstPass : 0.0f; k <= lastPass; k += 1.0f)
+                for (auto& e : st.events) {
+                    float at = k + e.time;
+                    if ((at > from || (fresh && at >= from)) && at <= run.time) due.push_back(&e);
+                }
+        }
+        unsigned gen = run.generation;
+        for (const AnimationEvent* e : due) {
+            if (!gameObject().sendMessage(e->method, e->text))
+                Log::warning("animation event " + e->method + " of state \"" + st.name + "\" on \"" + name() +
+                             "\": no behaviour has that method");
+            // The method may have destroyed or disabled us, swapped the controller or played
+            // another state: then what was due for the old state is void.
+            if (isDestroyed() || !isActiveAndEnabled() || resets_ != resetsAtStart) return;
+            if (layers_[li].generation != gen) break;
+        }
+        if (layers_[li].generation != gen) continue;
+
+        for (auto& t : layer.transitions) {
+            bool from_ok = t.from == AnimatorTransition::kAnyState ? (t.to != run.state || t.canTransitionToSelf)
+                                                                   : t.from == run.state;
+            if (!from_ok || !holds(t, run)) continue;
+            for (auto& c : t.conditions)
+                if (ctl->parameters[c.parameter].type == AnimatorParameterType::Trigger) values_[c.parameter] = 0;
+            enter(li, t.to, t.offset);
+            break;
+        }
+    }
+}
+
+void Animator::onDisabled() {
+    // Reset when switched off rather than on, so parameters that other behaviours set in
+    // their onEnabled stand whatever the component order.
+    if (!keepStateOnDisable) reset();
+}
+
+void Animator::onFrame() { update(Time::deltaTime()); }
+
+} // namespace kestle
