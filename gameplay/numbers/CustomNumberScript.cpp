@@ -2,7 +2,8 @@
 
 #include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/Log.h"
-#include "platform/kestle/MeshRenderer.h"
+#include "platform/kestle/Renderer.h"
+#include "platform/kestle/SpriteRenderer.h"
 #include "platform/kestle/Template.h"
 #include "platform/kestle/TextMesh.h"
 
@@ -19,9 +20,8 @@ void setGlyphOrder(kestle::GameObject& glyph, int order) {
 }
 
 void tintGlyph(kestle::GameObject& glyph, const kestle::Color& color) {
+    if (auto* s = glyph.getComponent<kestle::SpriteRenderer>()) s->color = color;
     if (auto* t = glyph.getComponent<kestle::TextMesh>()) t->color = color;
-    if (auto* r = glyph.getComponent<kestle::Renderer>())
-        if (auto* m = r->material()) m->color = color;
 }
 
 void CustomNumberScript::onCreated() {

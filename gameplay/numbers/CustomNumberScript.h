@@ -7,7 +7,7 @@
 // unit letters, "h"), and "showNumber", under which the drawn copies are placed, centred
 // on the object: the first at x = w/2 - (w*n + g*(n-1))/2, each next w + g further.
 // A glyph is tinted and sorted through its sprite renderer; placeholder glyphs may
-// carry a TextMesh instead, which takes the tint.
+// also carry a TextMesh, which takes the tint too.
 #pragma once
 #include "platform/kestle/Color.h"
 #include "platform/kestle/Component.h"

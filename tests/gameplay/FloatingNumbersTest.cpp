@@ -6,8 +6,8 @@
 
 #include "framework/pool/Pool.h"
 #include "platform/kestle/GameObject.h"
-#include "platform/kestle/MeshRenderer.h"
-#include "platform/kestle/TextMesh.h"
+#include "platform/kestle/Renderer.h"
+#include "platform/kestle/SpriteRenderer.h"
 
 #include "tests/support/EngineTest.h"
 
@@ -20,15 +20,13 @@ using kestle::GameObject;
 
 const bool kReset = (hole::test::registerStateReset([] { Pool::reset(); }), true);
 
-// A number object with glyphs for the digits, "+", "_", "K" and "M" (placeholder text
-// glyphs with a renderer for the order).
+// A number object with sprite glyphs for the digits, "+", "_", "K" and "M".
 CustomNumberScript* makeNumber(GameObject* parent = nullptr) {
     auto* obj = GameObject::create("Number", parent);
     auto* origin = GameObject::create("originNumber", obj);
     for (char ch : std::string("0123456789+_KM")) {
         auto* g = GameObject::create(std::string(1, ch), origin);
-        g->addComponent<kestle::TextMesh>()->text = std::string(1, ch);
-        g->addComponent<kestle::MeshRenderer>();
+        g->addComponent<kestle::SpriteRenderer>()->sprite = std::string("Assets/Game/res/number/") + ch;
         g->setActive(false);
     }
     GameObject::create("showNumber", obj);
@@ -52,7 +50,7 @@ TEST_F(EngineTest, NumberRowIsCentredAndRedrawnOnlyOnChange) {
     for (size_t i = 0; i < row.size(); ++i) {
         EXPECT_NEAR(row[i]->transform().localPosition().x, -0.75f + 0.25f * float(i), 1e-5f) << i;
         EXPECT_TRUE(row[i]->activeSelf());
-        EXPECT_EQ(row[i]->getComponent<kestle::TextMesh>()->color, kestle::Color(1, 0, 0, 1));
+        EXPECT_EQ(row[i]->getComponent<kestle::SpriteRenderer>()->color, kestle::Color(1, 0, 0, 1));
     }
     EXPECT_EQ(row[0]->name(), "+");
     EXPECT_EQ(row[3]->name(), "_");
@@ -162,7 +160,7 @@ TEST_F(EngineTest, RisingTextWithHiddenIconLeavesIt) {
 TEST_F(EngineTest, MoneySignSortsDigitsAboveBackgroundsAndReturnsToPool) {
     auto* sign = GameObject::create("moneyNumberText");
     auto* bg = GameObject::create("bg", sign);
-    for (int i = 0; i < 3; ++i) GameObject::create("bg" + std::to_string(i), bg)->addComponent<kestle::MeshRenderer>();
+    for (int i = 0; i < 3; ++i) GameObject::create("bg" + std::to_string(i), bg)->addComponent<kestle::SpriteRenderer>();
     auto* number = makeNumber(sign);
     auto* s = sign->addComponent<MoneyNumberScript>();
     s->moneyBgObject = kestle::Handle<GameObject>(bg);
