@@ -2,21 +2,21 @@
 // one function (called on the registry's first lookup) rather than from static
 // initialisers, so they are present however the library is linked.
 #include "platform/kestle/Audio.h"
-#include "platform/kestle/Collider.h"
 #include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/Transform.h"
 
 namespace kestle::detail {
 
+void declarePhysicsComponents(); // physics/Registry.cpp: bodies, colliders, joints
 void declareRenderComponents(); // BuiltinsRender.cpp: render data and the animator
 
 void declareBuiltinComponents() {
+    declarePhysicsComponents();
     ComponentRegistry::declare<Transform>("Transform", [](ClassBuilder<Transform>& c) {
         c.property<glm::vec3>("localPosition", &Transform::localPosition, &Transform::setLocalPosition);
         c.property<glm::quat>("localRotation", &Transform::localRotation, &Transform::setLocalRotation);
         c.property<glm::vec3>("localScale", &Transform::localScale, &Transform::setLocalScale);
     });
-    ComponentRegistry::declare<Collider>("Collider", [](ClassBuilder<Collider>& c) { c.field("isTrigger", &Collider::isTrigger); });
     ComponentRegistry::declare<AudioSource>("AudioSource", [](ClassBuilder<AudioSource>& c) {
         c.field("clip", &AudioSource::clip);
         c.field("volume", &AudioSource::volume);

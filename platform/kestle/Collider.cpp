@@ -2,8 +2,41 @@
 
 #include "platform/kestle/GameObject.h"
 #include "platform/kestle/detail/EngineImpl.h"
+#include "platform/kestle/physics/RigidBody.h"
+#include "platform/kestle/physics/detail/World.h"
 
 namespace kestle {
+
+using physics::detail::World;
+
+Collider::~Collider() {
+    if (rec_) rec_->world->removeCollider(rec_);
+}
+
+void Collider::setIsTrigger(bool on) {
+    if (isTrigger_ == on) return;
+    isTrigger_ = on;
+    structureChanged();
+}
+
+RigidBody* Collider::attachedRigidbody() const { return gameObjectPtr() ? gameObject().getComponent<RigidBody>() : nullptr; }
+
+void Collider::onEnabled() {
+    if (auto* w = World::get(true)) w->addCollider(*this);
+}
+
+void Collider::onDisabled() {
+    if (rec_) rec_->world->removeCollider(rec_);
+}
+
+void Collider::shapeChanged() {
+    if (rec_) rec_->world->markReshape(rec_);
+}
+
+void Collider::structureChanged() {
+    if (rec_) rec_->world->markDirty(*rec_->object);
+}
+
 namespace {
 template <class Fn> void eachBehaviour(GameObject& self, const char* what, Fn&& fn) {
     if (self.isDestroyed() || !self.activeInHierarchy()) return;

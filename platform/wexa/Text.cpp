@@ -1,35 +1,15 @@
 #include "platform/wexa/Text.h"
 
+#include "platform/kestle/ui/TextMetrics.h"
+
 #include <algorithm>
 #include <sstream>
 
 namespace wexa {
 
-namespace {
-// Decodes the next code point; bad bytes count as one character each.
-char32_t next(const std::string& s, std::size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (i + n > s.size()) n = 1;
-    char32_t cp = n == 1 ? c : (c & (0xff >> (n + 1)));
-    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
-    i += n;
-    return cp;
-}
-bool wide(char32_t cp) { return cp >= 0x1100; }
-} // namespace
+std::size_t utf8Length(const std::string& s) { return kestle::ui::utf8Length(s); }
 
-std::size_t utf8Length(const std::string& s) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < s.size(); ++n) next(s, i);
-    return n;
-}
-
-std::string utf8Prefix(const std::string& s, std::size_t chars) {
-    std::size_t i = 0;
-    for (std::size_t n = 0; n < chars && i < s.size(); ++n) next(s, i);
-    return s.substr(0, i);
-}
+std::string utf8Prefix(const std::string& s, std::size_t chars) { return kestle::ui::utf8Prefix(s, chars); }
 
 Text::Text() { setTouchable(false); }
 
@@ -48,23 +28,11 @@ void Text::setAutoSize(AutoSize a) {
     fit();
 }
 
-float Text::textWidth() const {
-    float widest = 0, line = 0;
-    for (std::size_t i = 0; i < text_.size();) {
-        char32_t cp = next(text_, i);
-        if (cp == '\n') {
-            widest = std::max(widest, line);
-            line = 0;
-            continue;
-        }
-        line += wide(cp) ? fontSize_ : fontSize_ * 0.5f;
-    }
-    return std::max(widest, line);
-}
+float Text::textWidth() const { return kestle::ui::estimateTextWidth(text_, static_cast<float>(fontSize_)); }
 
 float Text::textHeight() const {
     int lines = 1 + static_cast<int>(std::count(text_.begin(), text_.end(), '\n'));
-    return lines * fontSize_ * 1.25f;
+    return static_cast<float>(lines) * kestle::ui::estimateLineHeight(static_cast<float>(fontSize_));
 }
 
 void Text::fit() {

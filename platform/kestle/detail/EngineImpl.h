@@ -70,6 +70,9 @@ struct Engine::Impl {
     bool iteratingRoutines = false;
     bool inStep = false;
     bool tearingDown = false;
+    // The physics world (platform/kestle/physics/), made on first use. Declared last so
+    // it goes first, after the teardown above has taken every collider out of it.
+    std::shared_ptr<void> physicsWorld;
 
     void runSlot(FrameSlot slot, float dt);
     void runList(std::vector<std::weak_ptr<Behaviour>>& list, unsigned bit, const char* what);

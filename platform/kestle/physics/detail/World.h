@@ -1,0 +1,215 @@
+// Internal to platform/kestle: the physics world over Bullet. Nothing outside
+// platform/kestle includes this header (it includes Bullet's).
+//
+// Every enabled collider has a ColliderRec holding its Bullet collision object; every
+// enabled RigidBody a BodyRec holding a btRigidBody that lives as long as the record
+// (so joints can keep pointing at it). The first collider on a body's object is the
+// body's shape ("primary"); other colliders on that object follow the object.
+//
+// Changes that decide how an object takes part (enable, disable, kinematic, trigger,
+// layer) mark the object dirty; dirty objects are rebuilt, in the order they were
+// marked, before the next step or query. Shape size changes swap the shape in place.
+#pragma once
+#include "platform/kestle/Collider.h"
+#include "platform/kestle/GameObject.h"
+#include "platform/kestle/physics/CharacterController.h"
+#include "platform/kestle/physics/HingeJoint.h"
+#include "platform/kestle/physics/Physics.h"
+#include "platform/kestle/physics/RigidBody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+namespace kestle::physics::detail {
+
+enum class Kind : uint8_t { Static, Kinematic, Dynamic, Character };
+
+struct BodyRec;
+class World;
+
+struct ColliderRec {
+    World* world = nullptr;
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    uint64_t id = 0;
+    BodyRec* body = nullptr;      // the body it belongs to, if any
+    bool primary = false;         // its collision object is the body's btRigidBody
+    Kind kind = Kind::Static;
+    bool trigger = false;
+    int layer = 0;
+    bool inWorld = false;
+    bool reshape = false;         // size changed: swap the shape before the next step
+    bool watchSource = false;     // the shape comes from data that may be replaced
+    const void* source = nullptr; // that data, as last built
+    std::unique_ptr<btCollisionObject> own; // when not primary
+    btCollisionObject* obj = nullptr;        // what is in the Bullet world
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshIndex; // concave meshes
+    std::vector<btVector3> meshVerts;                      // scaled, for meshIndex / hulls
+    std::vector<int> meshTris;
+    glm::vec3 offset{0.0f};       // scaled centre, object space
+    glm::vec3 lastPos{0.0f};
+    glm::quat lastRot{1, 0, 0, 0};
+    glm::vec3 lastScale{1.0f};
+};
+
+struct BodyRec {
+    World* world = nullptr;
+    RigidBody* body = nullptr;
+    GameObject* object = nullptr;
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btEmptyShape> empty;
+    ColliderRec* primary = nullptr;
+    bool inWorld = false;
+    glm::vec3 offset{0.0f};
+    glm::vec3 writtenPos{0.0f};
+    glm::quat writtenRot{1, 0, 0, 0};
+    std::optional<glm::vec3> movePos;
+    std::optional<glm::quat> moveRot;
+};
+
+struct JointRec {
+    World* world = nullptr;
+    HingeJoint* joint = nullptr;
+    std::unique_ptr<btHingeConstraint> constraint;
+    const RigidBody* boundA = nullptr;
+    const RigidBody* boundB = nullptr;
+    bool dirty = true;
+};
+
+// One contact pair of a step: ids ordered (lo < hi), colliders as handles so a
+// destroyed one is noticed.
+struct PairRec {
+    uint64_t lo = 0, hi = 0;
+    Handle<Collider> a, b; // a has id lo
+    bool trigger = false;
+    glm::vec3 relativeVelocity{0.0f};
+    uint32_t firstContact = 0, contactCount = 0;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The current engine's world; made when `create` and an engine runs (not while it
+    // tears down). Null otherwise.
+    static World* get(bool create);
+
+    void addCollider(Collider& c);
+    void removeCollider(ColliderRec* r);
+    void addBody(RigidBody& b);
+    void removeBody(BodyRec* r);
+    void addJoint(HingeJoint& j);
+    void removeJoint(JointRec* r);
+    void markDirty(GameObject& o);
+    void markReshape(ColliderRec* r);
+
+    // Rebuilds dirty objects and swaps changed shapes.
+    void flush();
+    void step(float dt);
+
+    glm::vec3 gravity = {0, -9.81f, 0};
+    std::array<uint32_t, 32> matrix; // bit b of matrix[a]: layers a and b touch
+    bool queriesHitTriggers = true;
+    bool allows(int a, int b) const { return (matrix[a & 31] >> (b & 31)) & 1u; }
+    void matrixChanged(); // every object is rebuilt so its pairs are filtered again
+
+    // Queries.
+    bool raycast(const glm::vec3& o, const glm::vec3& d, float maxDist, uint32_t mask, bool triggers,
+                 RaycastHit* hit);
+    std::vector<RaycastHit> raycastAll(const glm::vec3& o, const glm::vec3& d, float maxDist, uint32_t mask,
+                                       bool triggers);
+    // Fills `out` (when not null, at most `cap`); returns the count found (capped).
+    int overlap(const btConvexShape& query, const btTransform& at, const btVector3& aabbMin, const btVector3& aabbMax,
+                uint32_t mask, bool triggers, Collider** out, int cap, std::vector<Collider*>* all);
+    // Moves a controller's capsule by `motion`, sliding; returns the new position and flags.
+    glm::vec3 sweepController(CharacterController& cc, const glm::vec3& from, const glm::vec3& motion, int& flags,
+                              bool& grounded);
+
+    // A controller moved its object: its collision object follows now.
+    void refreshPose(ColliderRec* r);
+    // Whether a query with this mask and trigger choice may return the collider.
+    static bool accepts(const ColliderRec* r, uint32_t mask, bool triggers);
+
+    // For the filter and near callbacks.
+    static ColliderRec* recOf(const btCollisionObject* o) {
+        return o ? static_cast<ColliderRec*>(o->getUserPointer()) : nullptr;
+    }
+    bool needsPair(const ColliderRec& a, const ColliderRec& b) const;
+
+    btDiscreteDynamicsWorld& dynamics() { return *dyn_; }
+    ColliderRec* recOfCollider(const Collider& c) const { return c.rec_; }
+
+private:
+    struct ObjectEntry {
+        GameObject* object = nullptr;
+        Handle<GameObject> handle;
+        BodyRec* body = nullptr;
+        std::vector<ColliderRec*> colliders; // in the order they were enabled
+        bool dirty = false;
+    };
+    ObjectEntry* entryOf(GameObject& o, bool create);
+    void dropEntryIfEmpty(GameObject* o);
+    void rebuild(ObjectEntry& e);
+    void takeOut(ObjectEntry& e);
+    void buildShape(ColliderRec& r);
+    void placeCollider(ColliderRec& r);
+    void placeBody(BodyRec& b);
+    void configureBody(BodyRec& b);
+    void syncFromScene();
+    void writeBack();
+    void syncJoints();
+    void detachJoints(const BodyRec* b);
+    void gatherContacts();
+    void deliverContacts();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dyn_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    std::vector<std::unique_ptr<ColliderRec>> colliders_; // in id order
+    std::vector<std::unique_ptr<BodyRec>> bodies_;        // in the order enabled
+    std::vector<std::unique_ptr<JointRec>> joints_;
+    std::vector<std::unique_ptr<ObjectEntry>> entries_;   // in the order first seen
+    std::unordered_map<const GameObject*, ObjectEntry*> entryIndex_;
+    std::vector<ObjectEntry*> dirty_;
+    std::vector<ColliderRec*> reshape_;
+    bool flushing_ = false;
+
+    std::vector<PairRec> previous_, current_;
+    std::vector<ContactPoint> contactPool_;
+    btNodeStack queryStack_;
+    btAlignedObjectArray<btPersistentManifold*> manifoldScratch_;
+    friend void nearCallback(btBroadphasePair&, btCollisionDispatcher&, const btDispatcherInfo&);
+};
+
+// Whether two collision objects overlap now (exact for convex shapes).
+bool shapesOverlap(const btCollisionObject& a, const btCollisionObject& b);
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+
+// Sets `field` to `v`; true when that changed it (setters act only on a change).
+template <class T> bool assign(T& field, const T& v) {
+    if (field == v) return false;
+    field = v;
+    return true;
+}
+
+glm::vec3 toGlm(const btVector3& v);
+btVector3 toBt(const glm::vec3& v);
+glm::quat toGlm(const btQuaternion& q);
+btQuaternion toBt(const glm::quat& q);
+
+} // namespace kestle::physics::detail
