@@ -14,6 +14,7 @@
 #include "platform/kestle/Component.h"
 #include "platform/kestle/GameObject.h"
 #include "platform/kestle/Object.h"
+#include "platform/kestle/physics/CharacterController.h"
 #include "progress/mgrGame.h"
 
 #include <glm/glm.hpp>
@@ -23,7 +24,6 @@
 #include <string>
 #include <vector>
 
-namespace kestle { class CharacterController; }
 class playerHoleScript;
 class playerHoleRealScript;
 class EatableObjectScript;

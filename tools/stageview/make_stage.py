@@ -26,7 +26,8 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "assets", "Game", "res", "stage")
 VIEWS = os.path.join(os.path.dirname(__file__), "views")
 
-# Physics layers (gameplay/stage/PhysicsLayers.h).
+# Physics layers (gameplay/stage/PhysicsLayers.h; the stage controller sets their
+# matrix when it is created, and gravity from the hole's scale row).
 GROUND, BODY, EAT_CHECK, MONEY_CHECK = 8, 9, 11, 15
 COLOURS = ["#E04848", "#48A0E0", "#58C858", "#E8C040", "#B060D0"]  # by colour type
 GLYPHS = "0123456789+_KMBTh"
@@ -104,8 +105,6 @@ def base_stage(cls):
     return {
         "name": cls,
         "components": [
-            {"type": "PhysicsSettings", "fields": {"gravity": [0, -88, 0], "ignoreLayerCollisions": [
-                [EAT_CHECK, GROUND], [MONEY_CHECK, GROUND], [EAT_CHECK, MONEY_CHECK]]}},
             {"type": cls, "fields": {
                 "riverObject": "river", "moneyAddTextObject": "moneyAddText", "moneyObject": "Money",
                 "colorEffectObject": "colorEffects", "trialEffectObject": "trialEffect",
