@@ -203,6 +203,19 @@ TEST_F(Swallow, LetterCountsOnlyBelowMinusThree) {
     EXPECT_FALSE(letter->gameObject().activeSelf());
 }
 
+TEST_F(Swallow, LetterThatStopsAfterLeavingRestsUncounted) {
+    MessageLog msgs({EatableNextScript::MSG_NEXT_EATED_SUCCESSED});
+    auto* letter = prop<EatableNextScript>("E", {1.35f, 0.3f, 0});
+    frames(2);
+    ASSERT_TRUE(letter->getComponent<kestle::RigidBody>()->useGravity());
+    holeObj->transform().setPosition({-6, 0, 0});
+    frames(40);
+    EXPECT_FALSE(letter->bCheckStop);
+    EXPECT_FALSE(letter->bEated);
+    EXPECT_TRUE(letter->getComponent<kestle::RigidBody>()->isKinematic());
+    EXPECT_EQ(msgs.count(EatableNextScript::MSG_NEXT_EATED_SUCCESSED), 0u);
+}
+
 TEST_F(Swallow, TornadoLetterIsCountedAtOnce) {
     MessageLog msgs({EatableNextScript::MSG_NEXT_EATED_SUCCESSED});
     auto* letter = prop<EatableNextScript>("N", {0.5f, 0.3f, 0});
