@@ -1,5 +1,6 @@
 #include "gameplay/eat/EatableObjectScript.h"
 
+#include "gameplay/eat/BodyStates.h"
 #include "gameplay/eat/EatRules.h"
 #include "gameplay/eat/EatableActiveSet.h"
 #include "gameplay/eat/RenderQueues.h"
@@ -68,21 +69,11 @@ void EatableObjectScript::onContactBegin(kestle::Collider& other) {
     if (!hole || hole->isCapacityFull()) return;
     const bool pass = eat::passesLevelTest(tornadoLevel, iEatType);
     if (bTornado) {
-        if (pass) {
-            takeObject();
-            kestle::Handle<playerHoleRealScript> h(hole);
-            kestle::Handle<EatableObjectScript> self(this);
-            Timer::callLater(float(Tools::random(1500)) / 1500.0f, [self, h] {
-                if (auto* s = self.get(); s && h) s->tornadoSwallow(*h);
-            }, Timer::Owner(&gameObject()));
-        } else {
-            notEnough(*hole);
-        }
+        takeOrShake(*hole, pass, true);
         return;
     }
     if (mgrGame::usingModeId != kCleanerMode) {
-        body->setIsKinematic(false);
-        body->setUseGravity(true);
+        eat::fallBody(*body);
         bHiting = true;
         bCheckStop = false;
         currPlayerHoleRealScript = kestle::Handle<playerHoleRealScript>(hole);
@@ -90,16 +81,24 @@ void EatableObjectScript::onContactBegin(kestle::Collider& other) {
         wake();
         return;
     }
-    if (pass) {
-        takeObject();
-        kestle::Handle<playerHoleRealScript> h(hole);
-        kestle::Handle<EatableObjectScript> self(this);
-        Timer::callLater(float(Tools::random(1500)) / 1500.0f, [self, h] {
-            if (auto* s = self.get(); s && h) s->cleanerSwallow(*h);
-        }, Timer::Owner(&gameObject()));
-    } else {
-        notEnough(*hole);
+    takeOrShake(*hole, pass, false);
+}
+
+void EatableObjectScript::takeOrShake(playerHoleRealScript& hole, bool pass, bool tornado) {
+    if (!pass) {
+        notEnough(hole);
+        return;
     }
+    takeObject();
+    kestle::Handle<playerHoleRealScript> h(&hole);
+    kestle::Handle<EatableObjectScript> self(this);
+    // Taken props go in one by one over up to a second.
+    Timer::callLater(float(Tools::random(1500)) / 1500.0f, [self, h, tornado] {
+        auto* s = self.get();
+        if (!s || !h) return;
+        if (tornado) s->tornadoSwallow(*h);
+        else s->cleanerSwallow(*h);
+    }, Timer::Owner(&gameObject()));
 }
 
 void EatableObjectScript::onContactEnd(kestle::Collider& other) {
@@ -222,9 +221,7 @@ void EatableObjectScript::updateCheckStop() {
     }
     switch (eat::stopTest(transform().position(), body->velocity(), hole->transform().position())) {
     case eat::StopResult::Swallowed:
-        body->setIsKinematic(false);
-        body->setUseGravity(false);
-        gameObject().setActive(false);
+        eat::putAwaySwallowed(*body);
         bCheckStop = false;
         bEated = true;
         QKEventDispatcher::DispatchEvent(MSG_OBJECT_EATED_SUCCESSED, this);
@@ -232,8 +229,7 @@ void EatableObjectScript::updateCheckStop() {
         else if (mgrGame::usingModeId == kConcertMode) stopMove();
         break;
     case eat::StopResult::Rest:
-        body->setIsKinematic(true);
-        body->setUseGravity(false);
+        eat::restBody(*body);
         bCheckStop = false;
         break;
     case eat::StopResult::Again:

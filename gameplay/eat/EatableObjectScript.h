@@ -73,6 +73,8 @@ protected:
 private:
     void takeObject();
     void notEnough(playerHoleRealScript& hole);
+    // Takes the prop and swallows it after a random delay, or shakes it when too big.
+    void takeOrShake(playerHoleRealScript& hole, bool pass, bool tornado);
     void stopShake();
     void tornadoSwallow(playerHoleRealScript& hole);
     void cleanerSwallow(playerHoleRealScript& hole);

@@ -1,5 +1,6 @@
 #include "gameplay/props/EatableBrokenObjectScript.h"
 
+#include "gameplay/eat/BodyStates.h"
 #include "gameplay/eat/EatableObjectScript.h"
 
 #include "progress/mgrGame.h"
@@ -27,10 +28,7 @@ void EatableBrokenObjectScript::enableChildrenGravity() {
         QKEventDispatcher::DispatchEvent("MSG_PLAYER_SHAKE_BUMP_PARTICLE");
         for (auto* e : eatables) {
             if (e->isDestroyed() || !e->gameObject().activeInHierarchy() || e->bEated) continue;
-            if (auto* body = e->getComponent<kestle::RigidBody>()) {
-                body->setUseGravity(true);
-                body->setIsKinematic(false);
-            }
+            if (auto* body = e->getComponent<kestle::RigidBody>()) eat::fallBody(*body);
         }
     }, Timer::Owner(&gameObject()));
 }

@@ -1,5 +1,6 @@
 #include "gameplay/props/EatableNextScript.h"
 
+#include "gameplay/eat/BodyStates.h"
 #include "gameplay/eat/EatRules.h"
 #include "gameplay/eat/EatableObjectScript.h"
 #include "gameplay/hole/playerHoleRealScript.h"
@@ -40,8 +41,7 @@ void EatableNextScript::onContactBegin(kestle::Collider& other) {
         flyIntoTornado(*hole);
         QKEventDispatcher::DispatchEvent(MSG_NEXT_EATED_SUCCESSED, this);
     } else if (mgrGame::usingModeId != 7) {
-        body->setIsKinematic(false);
-        body->setUseGravity(true);
+        eat::fallBody(*body);
         bCheckStop = false;
     } else {
         bCheckStop = false;
@@ -64,14 +64,11 @@ void EatableNextScript::onFrame() {
     }
     switch (eat::letterStopTest(transform().position(), body->velocity())) {
     case eat::StopResult::Rest:
-        body->setIsKinematic(true);
-        body->setUseGravity(false);
+        eat::restBody(*body);
         bCheckStop = false;
         break;
     case eat::StopResult::Swallowed:
-        body->setIsKinematic(false);
-        body->setUseGravity(false);
-        gameObject().setActive(false);
+        eat::putAwaySwallowed(*body);
         bCheckStop = false;
         bEated = true;
         QKEventDispatcher::DispatchEvent(MSG_NEXT_EATED_SUCCESSED, this);
