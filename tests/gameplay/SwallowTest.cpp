@@ -184,6 +184,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, SwallowTake,
                                            TakeCase{"CleanerBigPropEnoughLevel", 7, false, 2, 3, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Swallow, SwallowedEggSetsTheWalkersGoingInModeThirty) {
+    mgrGame::setUsingModeId(30);
+    auto* egg = prop("egg", {0, 0.3f, 0});
+    egg->bConcertEgg = true;
+    auto* walker = prop("walker", {10, 0.3f, 10});
+    walker->bConcertCanMove = true;
+    walker->concertMoveSpeed = 0; // a zero speed from the template still walks
+    auto* idle = prop("idle", {-10, 0.3f, 10});
+    for (int i = 0; i < 100 && !egg->bEated; ++i) frames(1);
+    ASSERT_TRUE(egg->bEated);
+    frames(2);
+    ASSERT_TRUE(walker->moveSeq);
+    EXPECT_FALSE(idle->moveSeq);
+    EXPECT_FALSE(egg->moveSeq);
+    const glm::vec3 start = walker->transform().position();
+    frames(20);
+    EXPECT_GT(glm::distance(walker->transform().position(), start), 0.1f);
+    EXPECT_TRUE(log().contains("concertMoveSpeed is 0"));
+}
+
 TEST_F(Swallow, LetterCountsOnlyBelowMinusThree) {
     MessageLog msgs({EatableNextScript::MSG_NEXT_EATED_SUCCESSED});
     auto* letter = prop<EatableNextScript>("N", {0, 0.3f, 0});
