@@ -6,6 +6,9 @@
 #include "gameplay/eat/EatableObjectScript.h"
 #include "gameplay/hole/playerHoleRealScript.h"
 #include "gameplay/props/EatableBrokenObjectScript.h"
+#include "gameplay/props/GrinderFloorObjectScript.h"
+
+#include "platform/kestle/physics/SphereCollider.h"
 
 #include "platform/kestle/physics/RigidBody.h"
 
@@ -124,6 +127,22 @@ TEST_F(HoleLoad, BrokenGroupDropsOnceAndSkipsTheSwallowed) {
     QKEventDispatcher::Update();
     EXPECT_TRUE(bodies[0]->isKinematic());
     EXPECT_EQ(msgs.count("MSG_SHAKE_CAMERA"), 1u);
+}
+
+TEST_F(HoleLoad, GrinderFloorSinksUnderTheHoleOnly) {
+    auto* floorObj = GameObject::create("grinderFloor");
+    auto* real = GameObject::create("real", floorObj);
+    auto f = std::make_shared<GrinderFloorObjectScript>();
+    f->realFloorObject = kestle::Handle<GameObject>(real);
+    floorObj->addComponent(f);
+    auto* holeCollider = hole->gameObject().addComponent<kestle::SphereCollider>();
+    auto* other = GameObject::create("prop")->addComponent<kestle::SphereCollider>();
+    kestle::sendTrigger(*floorObj, *other, kestle::ContactEvent::Enter);
+    EXPECT_EQ(real->transform().localPosition(), glm::vec3(0.0f));
+    kestle::sendTrigger(*floorObj, *holeCollider, kestle::ContactEvent::Enter);
+    EXPECT_EQ(real->transform().localPosition(), glm::vec3(0, -0.1f, 0));
+    kestle::sendTrigger(*floorObj, *holeCollider, kestle::ContactEvent::Exit);
+    EXPECT_EQ(real->transform().localPosition(), glm::vec3(0.0f));
 }
 
 } // namespace
