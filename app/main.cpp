@@ -3,9 +3,11 @@
 // the loop ends and the engine's teardown writes the save.
 #include "app/AppOptions.h"
 #include "platform/desktop/FrameLoop.h"
+#include "platform/desktop/MixerAudio.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/Window.h"
 #include "platform/kestle/Application.h"
+#include "platform/kestle/Audio.h"
 #include "platform/kestle/Engine.h"
 #include "platform/kestle/Log.h"
 #include "platform/kestle/Random.h"
@@ -64,6 +66,12 @@ int main(int argc, char** argv) {
             }
             kestle::Log::warning("holegame: no window (" + why + "), running headless");
         }
+    }
+    // Sound only with the window; the headless run keeps recording what would play.
+    auto audio = std::make_shared<desktop::MixerAudio>();
+    if (windowed) {
+        if (audio->open()) kestle::AudioBackend::set(audio);
+        else kestle::Log::warning("holegame: " + audio->error() + "; no sound");
     }
     kestle::Log::info(std::string("holegame: ") + (windowed ? "window" : "headless") + ", data " + kestle::Application::persistentDataPath() + ", assets " + assets +
                       ", seed " + std::to_string(opt.seed));
