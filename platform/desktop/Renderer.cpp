@@ -11,6 +11,7 @@
 #include "platform/kestle/MeshRenderer.h"
 #include "platform/kestle/RenderSettings.h"
 #include "platform/kestle/Scene.h"
+#include "platform/kestle/SpriteRenderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -39,6 +40,7 @@ const char* kMeshFs = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 uniform vec4 uColor;
+uniform bool uUnlit;
 uniform vec3 uSky;
 uniform vec3 uEquator;
 uniform vec3 uGround;
@@ -50,6 +52,10 @@ uniform vec3 uPointColor[4];
 uniform float uPointRange[4];
 out vec4 frag;
 void main() {
+    if (uUnlit) {
+        frag = uColor;
+        return;
+    }
     vec3 n = normalize(vNormal);
     float up = n.y;
     vec3 light = up > 0.0 ? mix(uEquator, uSky, up) : mix(uEquator, uGround, -up);
@@ -65,6 +71,8 @@ void main() {
 
 // A queue above this, or a colour not fully opaque, draws blended after the opaque ones.
 constexpr int kTransparentFrom = 2500;
+// Sprites without a material of their own draw in the transparent queue, as phones do.
+constexpr int kSpriteQueue = 3000;
 
 struct Item {
     std::shared_ptr<kestle::Mesh> mesh;
@@ -73,6 +81,7 @@ struct Item {
     int queue;
     int layer;
     bool transparent;
+    bool unlit = false; // sprites: their colour as is, seen from both sides
     float sortDepth = 0;
 };
 
@@ -96,6 +105,17 @@ void collect(const kestle::GameObject& o, std::vector<Item>& items, std::vector<
             items.push_back({f->sharedMesh, o.transform().localToWorldMatrix(), c, q, o.layer(),
                              q > kTransparentFrom || c.a < 1.0f});
         }
+    }
+    // A sprite is a unit quad in its object's plane, tinted by its colour and its
+    // material's; its picture is not drawn yet.
+    if (auto* sp = o.getComponent<kestle::SpriteRenderer>(); sp && sp->isActiveAndEnabled() && !sp->sprite.empty()) {
+        const kestle::Material* m = sp->sharedMaterial();
+        kestle::Color c = sp->color;
+        if (m) c = {c.r * m->color.r, c.g * m->color.g, c.b * m->color.b, c.a * m->color.a};
+        int q = m ? std::max(m->renderQueue, kSpriteQueue) : kSpriteQueue;
+        Item it{kestle::Mesh::primitive(kestle::PrimitiveType::Quad), o.transform().localToWorldMatrix(), c, q, o.layer(), true};
+        it.unlit = true;
+        items.push_back(std::move(it));
     }
     for (auto* l : o.getComponents<kestle::Light>())
         if (l->isActiveAndEnabled()) lights.push_back(l);
@@ -295,7 +315,7 @@ void Renderer::drawScene(int width, int height) {
             glUniform1fv(glGetUniformLocation(p, "uPointRange"), np, L.pointRange.data());
         }
         GLint uModel = glGetUniformLocation(p, "uModel"), uNormal = glGetUniformLocation(p, "uNormal"),
-              uColor = glGetUniformLocation(p, "uColor");
+              uColor = glGetUniformLocation(p, "uColor"), uUnlit = glGetUniformLocation(p, "uUnlit");
         bool blending = false;
         for (auto& it : seen) {
             if (it.transparent != blending) {
@@ -309,6 +329,9 @@ void Renderer::drawScene(int width, int height) {
                     glDepthMask(GL_TRUE);
                 }
             }
+            glUniform1i(uUnlit, it.unlit ? 1 : 0);
+            if (it.unlit) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
             const auto& g = gl_->upload(it.mesh);
             glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
             glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(it.model));

@@ -1,7 +1,8 @@
 // Draws a frame into the current GL context: the engine's render data (cameras in
 // depth order, each drawing the mesh renderers it sees in render-queue order, opaque
 // first and then transparent ones blended far to near, lit by the first directional
-// light, up to four point lights and the ambient of RenderSettings), then the wexa
+// light, up to four point lights and the ambient of RenderSettings; sprites as unlit
+// tinted quads in the transparent queue), then the wexa
 // stage over it (images, graphs and their descendants with alpha, rotation and scale;
 // a picture without pixels is its tinted rectangle).
 //

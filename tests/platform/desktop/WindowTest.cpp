@@ -13,6 +13,7 @@
 #include "platform/kestle/Light.h"
 #include "platform/kestle/MeshRenderer.h"
 #include "platform/kestle/RenderSettings.h"
+#include "platform/kestle/SpriteRenderer.h"
 #include "platform/wexa/Image.h"
 #include "platform/wexa/Root.h"
 #include "tests/support/EngineTest.h"
@@ -191,6 +192,45 @@ TEST_F(WindowTest, TransparentQueueDrawsOverOpaqueAndUiAlphaRotationAndScaleAppl
     EXPECT_EQ(o.r + o.g + o.b, 0);
     Rgb sc = s.at(35, 435);
     EXPECT_EQ(sc.r + sc.g, 510);
+}
+
+TEST_F(WindowTest, SpriteIsAnUnlitTintedQuadOverTheOpaqueScene) {
+    camera({0, 0, -10});
+    kestle::RenderSettings::setAmbientMode(kestle::AmbientMode::Flat);
+    kestle::RenderSettings::setAmbientLight({0.2f, 0.2f, 0.2f, 1});
+    box("Red", {0, 0, 0}, 4, {1, 0, 0, 1});
+    // Behind the box: the sprite's later queue must not draw it over the nearer box.
+    auto* behind = kestle::GameObject::create("Behind");
+    behind->transform().setPosition({-2.5f, 0, 3});
+    behind->transform().setLocalScale(glm::vec3(2));
+    auto* bs = behind->addComponent<kestle::SpriteRenderer>();
+    bs->sprite = "Assets/Game/ui/any";
+    bs->color = {0, 1, 0, 1};
+    auto* front = kestle::GameObject::create("Front");
+    front->transform().setPosition({0, 0, -3});
+    auto* fs = front->addComponent<kestle::SpriteRenderer>();
+    fs->sprite = "Assets/Game/ui/any";
+    fs->color = {0, 0, 1, 1};
+
+    std::string file = (dataDir() / "sprite.png").string();
+    desktop::LoopOptions lo;
+    lo.frames = 1;
+    lo.screenshot = file;
+    ASSERT_EQ(desktop::runWindowed(engine(), window, renderer, lo), 1);
+    EXPECT_EQ(renderer.meshesDrawn(), 3);
+    Shot s = readPng(file);
+    ASSERT_EQ(s.w, kW);
+    Rgb c = s.at(kW / 2, kH / 2);
+    EXPECT_EQ(c.r + c.g, 0);
+    EXPECT_EQ(c.b, 255); // unlit: not dimmed by the 0.2 ambient
+    // The green sprite spans pixels 25..93 of the middle row, the box from 33: where
+    // both are, the nearer box shows; left of the box, the sprite.
+    Rgb hidden = s.at(60, kH / 2);
+    EXPECT_EQ(hidden.g, 0);
+    EXPECT_GT(hidden.r, 40);
+    Rgb seen = s.at(29, kH / 2);
+    EXPECT_EQ(seen.g, 255);
+    EXPECT_EQ(seen.r, 0);
 }
 
 TEST_F(WindowTest, MouseEventsBecomeTheFirstTouchAndReachTheUi) {
