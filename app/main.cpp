@@ -2,6 +2,7 @@
 // or in the desktop window, exits 0. Closing the window quits like the game's own quit:
 // the loop ends and the engine's teardown writes the save.
 #include "app/AppOptions.h"
+#include "platform/desktop/Font.h"
 #include "platform/desktop/FrameLoop.h"
 #include "platform/desktop/MixerAudio.h"
 #include "platform/desktop/Renderer.h"
@@ -13,6 +14,7 @@
 #include "platform/kestle/Random.h"
 #include "platform/kestle/Scene.h"
 #include "platform/kestle/Time.h"
+#include "platform/wexa/Text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
     kestle::Application::reset(); // streaming assets under the assets folder
     kestle::Random::seed(opt.seed);
 
+    desktop::Font font; // outlives the engine: UI texts measure with it
     kestle::Engine engine;
     bool displayPresent = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     desktop::Window window;
@@ -72,6 +75,7 @@ int main(int argc, char** argv) {
     if (windowed) {
         if (audio->open()) kestle::AudioBackend::set(audio);
         else kestle::Log::warning("holegame: " + audio->error() + "; no sound");
+        if (font.open()) wexa::Text::setLineMeasure(font.lineMeasure());
     }
     kestle::Log::info(std::string("holegame: ") + (windowed ? "window" : "headless") + ", data " + kestle::Application::persistentDataPath() + ", assets " + assets +
                       ", seed " + std::to_string(opt.seed));

@@ -48,7 +48,26 @@ void Text::setAutoSize(AutoSize a) {
     fit();
 }
 
+namespace {
+Text::LineMeasure& lineMeasure() {
+    static Text::LineMeasure m;
+    return m;
+}
+} // namespace
+
+void Text::setLineMeasure(LineMeasure m) { lineMeasure() = std::move(m); }
+
 float Text::textWidth() const {
+    if (const auto& measure = lineMeasure()) {
+        float widest = 0;
+        for (std::size_t start = 0; start <= text_.size();) {
+            std::size_t end = text_.find('\n', start);
+            if (end == std::string::npos) end = text_.size();
+            widest = std::max(widest, measure(text_.substr(start, end - start), fontSize_));
+            start = end + 1;
+        }
+        return widest;
+    }
     float widest = 0, line = 0;
     for (std::size_t i = 0; i < text_.size();) {
         char32_t cp = next(text_, i);

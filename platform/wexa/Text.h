@@ -5,6 +5,7 @@
 #include "platform/wexa/Node.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace wexa {
@@ -34,6 +35,12 @@ public:
 
     // Estimated size of the text at its font size.
     float textWidth() const;
+    // How wide one line of text is at a font size, in the node's units. A front end
+    // with a real font sets it; without one (headless) the width is estimated: a CJK
+    // or other wide character is one font size, anything else half of one. An empty
+    // function goes back to the estimate.
+    using LineMeasure = std::function<float(const std::string& line, int fontSize)>;
+    static void setLineMeasure(LineMeasure m);
     float textHeight() const;
 
 private:

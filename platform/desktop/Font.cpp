@@ -1,0 +1,89 @@
+#include "platform/desktop/Font.h"
+
+#include "platform/kestle/Log.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace desktop {
+namespace {
+// One UTF-8 code point from s at i (advancing i); a bad byte reads as U+FFFD.
+char32_t nextCodePoint(const std::string& s, size_t& i) {
+    auto b = static_cast<unsigned char>(s[i++]);
+    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    if (extra < 0) return 0xFFFD;
+    char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return cp;
+}
+} // namespace
+
+struct Font::Ft {
+    FT_Library lib = nullptr;
+    FT_Face face = nullptr;
+    int size = 0;
+};
+
+Font::Font() : ft_(std::make_unique<Ft>()) {}
+
+Font::~Font() {
+    if (ft_->face) FT_Done_Face(ft_->face);
+    if (ft_->lib) FT_Done_FreeType(ft_->lib);
+}
+
+bool Font::open(const std::string& path) {
+    if (!ft_->lib && FT_Init_FreeType(&ft_->lib) != 0) {
+        kestle::Log::error("font: FreeType did not start");
+        return false;
+    }
+    if (ft_->face) FT_Done_Face(ft_->face);
+    ft_->face = nullptr;
+    advances_.clear();
+    if (FT_New_Face(ft_->lib, path.c_str(), 0, &ft_->face) != 0) {
+        ft_->face = nullptr;
+        kestle::Log::warning("font: no font at " + path + "; text widths are estimated");
+        return false;
+    }
+    ft_->size = 0;
+    return true;
+}
+
+bool Font::isOpen() const { return ft_->face != nullptr; }
+
+float Font::lineWidth(const std::string& s, int px) {
+    if (!ft_->face || px <= 0) return 0;
+    float w = 0;
+    FT_UInt prev = 0;
+    bool kern = FT_HAS_KERNING(ft_->face);
+    for (size_t i = 0; i < s.size();) {
+        char32_t cp = nextCodePoint(s, i);
+        if (ft_->size != px) {
+            FT_Set_Pixel_Sizes(ft_->face, 0, static_cast<FT_UInt>(px));
+            ft_->size = px;
+        }
+        FT_UInt glyph = FT_Get_Char_Index(ft_->face, cp);
+        if (kern && prev && glyph) {
+            FT_Vector k;
+            if (FT_Get_Kerning(ft_->face, prev, glyph, FT_KERNING_DEFAULT, &k) == 0) w += k.x / 64.0f;
+        }
+        prev = glyph;
+        auto key = std::make_pair(cp, px);
+        auto it = advances_.find(key);
+        if (it == advances_.end()) {
+            float adv = 0;
+            if (FT_Load_Glyph(ft_->face, glyph, FT_LOAD_DEFAULT) == 0) adv = ft_->face->glyph->advance.x / 64.0f;
+            it = advances_.emplace(key, adv).first;
+        }
+        w += it->second;
+    }
+    return w;
+}
+
+wexa::Text::LineMeasure Font::lineMeasure() {
+    return [this](const std::string& line, int size) { return lineWidth(line, size); };
+}
+
+} // namespace desktop
