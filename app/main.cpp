@@ -75,7 +75,10 @@ int main(int argc, char** argv) {
     if (windowed) {
         if (audio->open()) kestle::AudioBackend::set(audio);
         else kestle::Log::warning("holegame: " + audio->error() + "; no sound");
-        if (font.open()) wexa::Text::setLineMeasure(font.lineMeasure());
+        if (font.open()) {
+            wexa::Text::setLineMeasure(font.lineMeasure());
+            renderer.setFont(&font);
+        }
     }
     kestle::Log::info(std::string("holegame: ") + (windowed ? "window" : "headless") + ", data " + kestle::Application::persistentDataPath() + ", assets " + assets +
                       ", seed " + std::to_string(opt.seed));

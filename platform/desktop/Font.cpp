@@ -6,9 +6,7 @@
 #include FT_FREETYPE_H
 
 namespace desktop {
-namespace {
-// One UTF-8 code point from s at i (advancing i); a bad byte reads as U+FFFD.
-char32_t nextCodePoint(const std::string& s, size_t& i) {
+char32_t Font::nextCodePoint(const std::string& s, size_t& i) {
     auto b = static_cast<unsigned char>(s[i++]);
     int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
     if (extra < 0) return 0xFFFD;
@@ -19,7 +17,6 @@ char32_t nextCodePoint(const std::string& s, size_t& i) {
     }
     return cp;
 }
-} // namespace
 
 struct Font::Ft {
     FT_Library lib = nullptr;
@@ -60,10 +57,7 @@ float Font::lineWidth(const std::string& s, int px) {
     bool kern = FT_HAS_KERNING(ft_->face);
     for (size_t i = 0; i < s.size();) {
         char32_t cp = nextCodePoint(s, i);
-        if (ft_->size != px) {
-            FT_Set_Pixel_Sizes(ft_->face, 0, static_cast<FT_UInt>(px));
-            ft_->size = px;
-        }
+        setSize(px);
         FT_UInt glyph = FT_Get_Char_Index(ft_->face, cp);
         if (kern && prev && glyph) {
             FT_Vector k;
@@ -80,6 +74,36 @@ float Font::lineWidth(const std::string& s, int px) {
         w += it->second;
     }
     return w;
+}
+
+void Font::setSize(int px) {
+    if (ft_->size == px) return;
+    FT_Set_Pixel_Sizes(ft_->face, 0, static_cast<FT_UInt>(px));
+    ft_->size = px;
+}
+
+bool Font::render(char32_t cp, int px, Glyph& out) {
+    out = Glyph{};
+    if (!ft_->face || px <= 0) return false;
+    setSize(px);
+    if (FT_Load_Char(ft_->face, cp, FT_LOAD_RENDER) != 0) return false;
+    const FT_GlyphSlot g = ft_->face->glyph;
+    out.width = static_cast<int>(g->bitmap.width);
+    out.height = static_cast<int>(g->bitmap.rows);
+    out.left = g->bitmap_left;
+    out.top = g->bitmap_top;
+    out.advance = g->advance.x / 64.0f;
+    out.coverage.resize(static_cast<size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            out.coverage[static_cast<size_t>(y) * out.width + x] = g->bitmap.buffer[y * g->bitmap.pitch + x];
+    return true;
+}
+
+float Font::ascender(int px) {
+    if (!ft_->face || px <= 0) return 0;
+    setSize(px);
+    return ft_->face->size->metrics.ascender / 64.0f;
 }
 
 wexa::Text::LineMeasure Font::lineMeasure() {

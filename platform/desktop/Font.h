@@ -1,6 +1,6 @@
 // The UI font through FreeType: the CJK font of the fonts-wqy-microhei package at its
-// system path (or a file given), used to measure text lines for wexa::Text. Drawing
-// text with it is still to come.
+// system path (or a file given). It measures text lines for wexa::Text and renders the
+// glyphs the renderer draws UI texts with.
 //
 //   desktop::Font font;
 //   if (font.open()) wexa::Text::setLineMeasure(font.lineMeasure());
@@ -9,10 +9,21 @@
 
 #include <map>
 #include <memory>
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace desktop {
+
+// One rendered glyph: 8-bit coverage rows, its offset from the pen on the baseline
+// (left, and up to the top row) and its advance, all in pixels.
+struct Glyph {
+    int width = 0, height = 0;
+    int left = 0, top = 0;
+    float advance = 0;
+    std::vector<std::uint8_t> coverage;
+};
 
 class Font {
 public:
@@ -33,11 +44,19 @@ public:
     // A measure for wexa::Text that holds this font alive only through the caller:
     // the font must outlive its use (clear it with setLineMeasure({})).
     wexa::Text::LineMeasure lineMeasure();
+    // Renders a glyph; false when there is no font.
+    bool render(char32_t cp, int pixelSize, Glyph& out);
+    // Distance from the top of a line to its baseline at a pixel size.
+    float ascender(int pixelSize);
+
+    // One UTF-8 code point from s at i (advancing i); a bad byte reads as U+FFFD.
+    static char32_t nextCodePoint(const std::string& s, size_t& i);
 
 private:
     struct Ft;
     std::unique_ptr<Ft> ft_;
     std::map<std::pair<char32_t, int>, float> advances_; // (code point, size) -> pixels
+    void setSize(int px);
 };
 
 } // namespace desktop

@@ -164,6 +164,7 @@ Renderer::~Renderer() {
     for (auto& [k, m] : gl_->meshes) gl_->release(m);
     glDeleteProgram(gl_->meshProgram);
     glDeleteProgram(gl_->uiProgram);
+    glDeleteTextures(1, &gl_->atlas);
     glDeleteVertexArrays(1, &gl_->uiVao);
     glDeleteBuffers(1, &gl_->uiVbo);
 }

@@ -3,8 +3,8 @@
 // first and then transparent ones blended far to near, lit by the first directional
 // light, up to four point lights and the ambient of RenderSettings; sprites as unlit
 // tinted quads in the transparent queue), then the wexa
-// stage over it (images, graphs and their descendants with alpha, rotation and scale;
-// a picture without pixels is its tinted rectangle).
+// stage over it (images, graphs, texts and their descendants with alpha, rotation and
+// scale; a picture without pixels is its tinted rectangle).
 //
 // Shading is simple: per-pixel Lambert, no shadows, no textures yet.
 //
@@ -19,6 +19,8 @@
 
 namespace desktop {
 
+class Font;
+
 class Renderer {
 public:
     Renderer();
@@ -30,6 +32,10 @@ public:
     bool init();
     const std::string& error() const { return error_; }
 
+    // UI texts draw with this font (not owned; it must outlive the renderer); without
+    // one they are not drawn.
+    void setFont(Font* font) { font_ = font; }
+
     void draw(int width, int height);
     // RGBA8 rows of the back buffer, top row first.
     void readPixels(int width, int height, std::vector<std::uint8_t>& rgba) const;
@@ -38,11 +44,14 @@ public:
     int meshesDrawn() const { return meshes_; }
     int uiQuadsDrawn() const { return quads_; }
 
-private:
+    // The GL objects, defined inside the back end (RendererGl.h).
     struct Gl;
+
+private:
     std::unique_ptr<Gl> gl_;
     std::string error_;
     int meshes_ = 0, quads_ = 0;
+    Font* font_ = nullptr;
     void drawScene(int width, int height);
     void drawUi(int width, int height);
 };

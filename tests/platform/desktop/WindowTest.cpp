@@ -3,6 +3,7 @@
 // reaching the engine's input and the UI.
 #include "VirtualDisplay.h"
 
+#include "platform/desktop/Font.h"
 #include "platform/desktop/FrameLoop.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/Window.h"
@@ -16,12 +17,14 @@
 #include "platform/kestle/SpriteRenderer.h"
 #include "platform/wexa/Image.h"
 #include "platform/wexa/Root.h"
+#include "platform/wexa/Text.h"
 #include "tests/support/EngineTest.h"
 
 #include <SDL.h>
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -231,6 +234,41 @@ TEST_F(WindowTest, SpriteIsAnUnlitTintedQuadOverTheOpaqueScene) {
     Rgb seen = s.at(29, kH / 2);
     EXPECT_EQ(seen.g, 255);
     EXPECT_EQ(seen.r, 0);
+}
+
+TEST_F(WindowTest, UiTextDrawsItsGlyphsWhereItsAlignmentPutsThem) {
+    desktop::Font font;
+    if (!std::filesystem::exists(desktop::Font::kDefaultPath) || !font.open())
+        GTEST_SKIP() << "the font of fonts-wqy-microhei is not installed (scripts/setup installs it)";
+    renderer.setFont(&font);
+    auto t = std::make_shared<wexa::Text>();
+    t->setAutoSize(wexa::AutoSize::None); // keep the node's width, so centring shows
+    t->setXY(0, 400);
+    t->setSize(576, 60);
+    t->setFontSize(40);
+    t->setColor(0xffffffff);
+    t->setAlign(wexa::AlignH::Center);
+    t->setText("你好你好"); // 160 design units wide, centred at 208..368: pixels 104..184
+    wexa::Root::inst().addChild(t);
+
+    std::string file = (dataDir() / "text.png").string();
+    desktop::LoopOptions lo;
+    lo.frames = 1;
+    lo.screenshot = file;
+    ASSERT_EQ(desktop::runWindowed(engine(), window, renderer, lo), 1);
+    renderer.setFont(nullptr);
+    Shot s = readPng(file);
+    ASSERT_EQ(s.w, kW);
+    int inside = 0, outside = 0;
+    for (int y = 195; y < 235; ++y)
+        for (int x = 0; x < kW; ++x) {
+            Rgb p = s.at(x, y);
+            bool lit = p.r > 128 && p.g > 128 && p.b > 128;
+            if (!lit) continue;
+            (x >= 102 && x < 187 ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 100); // four 20-pixel CJK glyphs leave many lit pixels
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(WindowTest, MouseEventsBecomeTheFirstTouchAndReachTheUi) {
