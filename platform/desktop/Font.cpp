@@ -6,17 +6,6 @@
 #include FT_FREETYPE_H
 
 namespace desktop {
-char32_t Font::nextCodePoint(const std::string& s, size_t& i) {
-    auto b = static_cast<unsigned char>(s[i++]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (extra < 0) return 0xFFFD;
-    char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return cp;
-}
 
 struct Font::Ft {
     FT_Library lib = nullptr;
@@ -56,7 +45,7 @@ float Font::lineWidth(const std::string& s, int px) {
     FT_UInt prev = 0;
     bool kern = FT_HAS_KERNING(ft_->face);
     for (size_t i = 0; i < s.size();) {
-        char32_t cp = nextCodePoint(s, i);
+        char32_t cp = wexa::utf8Next(s, i);
         setSize(px);
         FT_UInt glyph = FT_Get_Char_Index(ft_->face, cp);
         if (kern && prev && glyph) {

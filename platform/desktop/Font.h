@@ -49,9 +49,6 @@ public:
     // Distance from the top of a line to its baseline at a pixel size.
     float ascender(int pixelSize);
 
-    // One UTF-8 code point from s at i (advancing i); a bad byte reads as U+FFFD.
-    static char32_t nextCodePoint(const std::string& s, size_t& i);
-
 private:
     struct Ft;
     std::unique_ptr<Ft> ft_;

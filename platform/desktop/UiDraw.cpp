@@ -135,7 +135,7 @@ void text(Batch& b, const wexa::Text& t, float alpha) {
         float x = t.align() == wexa::AlignH::Center ? (t.width() - lw) / 2 : t.align() == wexa::AlignH::Right ? t.width() - lw : 0;
         float baseline = top + k * lineH + (lineH - t.fontSize()) / 2 + ascent;
         for (size_t i = 0; i < lines[k].size();) {
-            char32_t cp = Font::nextCodePoint(lines[k], i);
+            char32_t cp = wexa::utf8Next(lines[k], i);
             const auto* g = b.gl->glyph(*b.font, cp, px);
             if (!g) continue;
             if (g->width > 0 && g->height > 0) {

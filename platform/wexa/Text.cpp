@@ -5,9 +5,7 @@
 
 namespace wexa {
 
-namespace {
-// Decodes the next code point; bad bytes count as one character each.
-char32_t next(const std::string& s, std::size_t& i) {
+char32_t utf8Next(const std::string& s, std::size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
     if (i + n > s.size()) n = 1;
@@ -16,18 +14,20 @@ char32_t next(const std::string& s, std::size_t& i) {
     i += n;
     return cp;
 }
+
+namespace {
 bool wide(char32_t cp) { return cp >= 0x1100; }
 } // namespace
 
 std::size_t utf8Length(const std::string& s) {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < s.size(); ++n) next(s, i);
+    for (std::size_t i = 0; i < s.size(); ++n) utf8Next(s, i);
     return n;
 }
 
 std::string utf8Prefix(const std::string& s, std::size_t chars) {
     std::size_t i = 0;
-    for (std::size_t n = 0; n < chars && i < s.size(); ++n) next(s, i);
+    for (std::size_t n = 0; n < chars && i < s.size(); ++n) utf8Next(s, i);
     return s.substr(0, i);
 }
 
@@ -70,7 +70,7 @@ float Text::textWidth() const {
     }
     float widest = 0, line = 0;
     for (std::size_t i = 0; i < text_.size();) {
-        char32_t cp = next(text_, i);
+        char32_t cp = utf8Next(text_, i);
         if (cp == '\n') {
             widest = std::max(widest, line);
             line = 0;

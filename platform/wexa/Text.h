@@ -76,6 +76,9 @@ private:
 };
 
 // UTF-8 helpers for lengths in characters.
+// The code point at byte i of UTF-8 text, moving i past it; a bad byte is one
+// character of its own value.
+char32_t utf8Next(const std::string& s, std::size_t& i);
 std::size_t utf8Length(const std::string& s);
 std::string utf8Prefix(const std::string& s, std::size_t chars);
 
