@@ -3,6 +3,7 @@
 
 #include "qksdk/Modules/QKModuleCDK.h"
 #include "qksdk/Modules/QKModuleDefault.h"
+#include "qksdk/Modules/QKModuleDemo.h"
 #include "qksdk/Tools/QKLog.h"
 
 #include <map>
@@ -14,6 +15,7 @@ std::map<std::string, QKModuleRegistry::Factory> builtIns() {
     return {
         {"QKModuleDefault", [] { return std::make_shared<Modules::QKModuleDefault::QKModuleDefault>(); }},
         {"QKModuleCDK", [] { return std::make_shared<Modules::QKModuleCDK::QKModuleCDK>(); }},
+        {"QKModuleDemo", [] { return std::make_shared<Modules::QKModuleDemo::QKModuleDemo>(); }},
     };
 }
 std::map<std::string, QKModuleRegistry::Factory>& table() {
