@@ -35,7 +35,9 @@ using Json = nlohmann::ordered_json;
 using QKSDK::UI::QKUiDriver;
 
 class DemoChannelEndToEnd : public sdktest::ManagerTest {
-protected:
+public: // the rows of the table read these through a reference
+    using ManagerTest::replies;
+    using ManagerTest::repliesTo;
     kestle::LogCapture logs;
     std::vector<std::string> messages; // game bus messages seen, in order
     std::vector<std::string> toasts;
@@ -262,6 +264,42 @@ TEST_F(DemoChannelEndToEnd, ClearingDataAlsoClearsTheSaveRecordInMemory) {
     auto text = QKSDK::Tools::QKStorageManager::readFileSync(FileRecord::RECORD_FILE_NAME).value_or("");
     EXPECT_EQ(text.find("money"), std::string::npos);
     EXPECT_TRUE(QKUiDriver::IsShown(QKSDK::Modules::QKModuleDemo::QKModuleDemo::CLEAR_CONTENT));
+}
+
+} // namespace
+
+namespace {
+
+// The desktop build's own SDK configuration names the demo channel, so the start-up
+// handshake is answered by it.
+TEST_F(DemoChannelEndToEnd, TheBuiltInConfigurationStartsWithTheDemoChannel) {
+    // The authored file, with only the remote configuration switched off (no network).
+    auto authored = QKSDK::Tools::QKTools::ReadAllText(std::string(HOLE_SOURCE_DIR) + "/assets/Resources/cConfig.json");
+    ASSERT_TRUE(authored);
+    Json config = Json::parse(*authored);
+    config["s_common_close_cop"] = true;
+    writeLocalConfig(config);
+    SdkBridge::init();
+    QKSDK::Reflecter::QKSdkMiddleware::respone([this](const std::string& s) {
+        replies.push_back(s);
+        if (SdkBridge::Inst) SdkBridge::Inst->cs2kestle(s);
+    });
+    kestle::GameObject::create("Main")->addComponent<mgrSdk>();
+    frames(1);
+    mgrSdk::getBaseChannelInfo();
+    mgrSdk::setVersion();
+    settle();
+    ASSERT_FALSE(loadedModules().empty());
+    EXPECT_EQ(loadedModules().front(), "QKModuleDemo");
+    EXPECT_TRUE(logs.contains("设置存档module:QKModuleDemo"));
+    ASSERT_TRUE(mgrSdk::isChnResult);
+    EXPECT_EQ(mgrSdk::h5_channel, "demo");
+    auto info = repliesTo("/c/channelInfoResult");
+    ASSERT_EQ(info.size(), 1u);
+    EXPECT_EQ(info[0]["appName"], "demo");
+    EXPECT_TRUE(logs.contains("/c/channelInfoResult"));
+    // Launch rewards are on in the built-in configuration: the demo asks once.
+    EXPECT_TRUE(QKUiDriver::IsShown("模拟是否返回发奖"));
 }
 
 } // namespace
