@@ -3,6 +3,7 @@
 // and each reply back the same way to the game's parser. One row per channel command
 // the game sends; the dialogs of the debug ad road are pressed through QKUiDriver.
 #include "tests/qksdk/Base/QKSdkManagerTestEnv.h"
+#include "tests/services/channel/GameServicesReset.h"
 
 #include "services/adv/mgrAdv.h"
 #include "services/channel/mgrSdk.h"
@@ -64,20 +65,7 @@ public: // the rows of the table read these through a reference
         kestle::Screen::reset();
         ManagerTest::TearDown();
     }
-    static void resetGame() {
-        QKEventDispatcher::reset();
-        Pool::reset();
-        FileRecord::reset();
-        FileRecord::resetRecord();
-        db::cop_db::resetDefaults();
-        db::reset();
-        mgrSdk::resetStatics();
-        mgrAdv::reset();
-        mgrSound::reset();
-        GameStatistics::reset();
-        mgrVideoRecorder::resetStatics();
-        SdkBridge::resetForTest();
-    }
+    static void resetGame() { channel_test::resetGameServices(); }
 
     // Starts the game's side and the SDK with the demo channel, up to the handshake.
     void startGame(const Json& extra = Json::object()) {
