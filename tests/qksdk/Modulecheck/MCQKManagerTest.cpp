@@ -77,6 +77,7 @@ TEST_F(TapCodeTest, APauseOfTwoSecondsRestartsTheEntry) {
     EXPECT_EQ(MCQKManager::inputCode, "");
     enter(code.substr(4));
     EXPECT_EQ(panelOpened, 0);
+    runFrames(125, 1.0f / 60.0f);
     enter(code);
     EXPECT_EQ(panelOpened, 1);
 }
