@@ -11,7 +11,8 @@ template <class T> bool number(const std::string& s, T& out) {
 } // namespace
 
 const char* usage() {
-    return "usage: holegame [--frames N | --seconds S] [--seed N] [--data DIR] [--assets DIR] [--scene ADDRESS]\n";
+    return "usage: holegame [--window | --headless] [--frames N | --seconds S] [--screenshot FILE]\n"
+           "                [--seed N] [--data DIR] [--assets DIR] [--scene ADDRESS]\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
@@ -31,6 +32,15 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!number(v, o.frames) || o.frames < 0) return error = "--frames needs a whole number >= 0, got " + v, false;
+            o.framesGiven = true;
+        } else if (a == "--window") {
+            if (o.display == DisplayMode::Headless) return error = "--window and --headless exclude each other", false;
+            o.display = DisplayMode::Window;
+        } else if (a == "--headless") {
+            if (o.display == DisplayMode::Window) return error = "--window and --headless exclude each other", false;
+            o.display = DisplayMode::Headless;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
         } else if (a == "--seconds") {
             if (!value(v)) return false;
             double s = 0;
@@ -57,7 +67,17 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             return false;
         }
     }
+    if (!o.screenshot.empty()) {
+        if (o.display == DisplayMode::Headless) return error = "--screenshot needs a window, not --headless", false;
+        if (!o.framesGiven || o.frames < 1) return error = "--screenshot needs --frames N (N >= 1)", false;
+        if (o.seconds) return error = "--screenshot takes --frames, not --seconds", false;
+    }
     return true;
+}
+
+bool wantsWindow(const AppOptions& o, bool displayPresent) {
+    if (o.display == DisplayMode::Auto) return displayPresent || !o.screenshot.empty();
+    return o.display == DisplayMode::Window;
 }
 
 } // namespace app

@@ -1,6 +1,10 @@
-// Command-line options of the headless app.
-//   --frames N     run N frames on the fixed 1/60 s clock (default 600)
+// Command-line options of the app.
+//   --window       open the desktop window (the default when a display is there)
+//   --headless     no window, whatever the display (today's run)
+//   --frames N     run N frames on the fixed 1/60 s clock (default 600; in a window
+//                  only when given, else the window runs in real time until closed)
 //   --seconds S    run S seconds in real time at the target frame rate instead
+//   --screenshot FILE   with --frames N: a PNG of the last frame (opens the window)
 //   --seed N       seed of kestle::Random (default 1)
 //   --data DIR     persistent data folder (default ./data, created when missing)
 //   --assets DIR   authored content folder (default the source tree's assets/)
@@ -13,8 +17,13 @@
 
 namespace app {
 
+enum class DisplayMode { Auto, Window, Headless };
+
 struct AppOptions {
     int frames = 600;
+    bool framesGiven = false;
+    DisplayMode display = DisplayMode::Auto;
+    std::string screenshot;
     std::optional<double> seconds;
     uint64_t seed = 1;
     std::string dataDir = "./data";
@@ -26,5 +35,8 @@ struct AppOptions {
 // Parses argv; false with `error` set on an unknown option or a bad value.
 bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
 const char* usage();
+// Whether to open a window: asked for, or by default when a display is named in the
+// environment (DISPLAY or WAYLAND_DISPLAY).
+bool wantsWindow(const AppOptions& o, bool displayPresent);
 
 } // namespace app

@@ -1,13 +1,23 @@
-// The headless game: starts the engine, loads the first scene, runs, exits 0.
+// The game: starts the engine, loads the first scene, runs headless on the fixed clock
+// or in the desktop window, exits 0. Closing the window quits like the game's own quit:
+// the loop ends and the engine's teardown writes the save.
 #include "app/AppOptions.h"
+#include "platform/desktop/Font.h"
+#include "platform/desktop/FrameLoop.h"
+#include "platform/desktop/MixerAudio.h"
+#include "platform/desktop/Renderer.h"
+#include "platform/desktop/Window.h"
 #include "platform/kestle/Application.h"
+#include "platform/kestle/Audio.h"
 #include "platform/kestle/Engine.h"
 #include "platform/kestle/Log.h"
 #include "platform/kestle/Random.h"
 #include "platform/kestle/Scene.h"
 #include "platform/kestle/Time.h"
+#include "platform/wexa/Text.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #ifndef HOLE_SOURCE_DIR
@@ -43,14 +53,50 @@ int main(int argc, char** argv) {
 #endif
     kestle::Random::seed(opt.seed);
 
+    desktop::Font font; // outlives the engine: UI texts measure with it
     kestle::Engine engine;
-    kestle::Log::info("holegame: headless, data " + kestle::Application::persistentDataPath() + ", assets " + assets +
+    bool displayPresent = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    desktop::Window window;
+    desktop::Renderer renderer;
+    bool windowed = false;
+    if (app::wantsWindow(opt, displayPresent)) {
+        if (window.open({}) && renderer.init()) {
+            windowed = true;
+        } else {
+            std::string why = window.error().empty() ? renderer.error() : window.error();
+            window.close();
+            // Asked for by name, a window that cannot open ends the run; by default the
+            // run goes on headless.
+            if (opt.display == app::DisplayMode::Window || !opt.screenshot.empty()) {
+                kestle::Log::error("holegame: no window: " + why);
+                return 1;
+            }
+            kestle::Log::warning("holegame: no window (" + why + "), running headless");
+        }
+    }
+    // Sound only with the window; the headless run keeps recording what would play.
+    auto audio = std::make_shared<desktop::MixerAudio>();
+    if (windowed) {
+        if (audio->open()) kestle::AudioBackend::set(audio);
+        else kestle::Log::warning("holegame: " + audio->error() + "; no sound");
+        if (font.open()) {
+            wexa::Text::setLineMeasure(font.lineMeasure());
+            renderer.setFont(&font);
+        }
+    }
+    kestle::Log::info(std::string("holegame: ") + (windowed ? "window" : "headless") + ", data " + kestle::Application::persistentDataPath() + ", assets " + assets +
                       ", seed " + std::to_string(opt.seed));
     if (!kestle::SceneManager::loadScene(opt.scene)) {
         kestle::Log::error("holegame: the first scene " + opt.scene + " did not load");
         return 1;
     }
-    if (opt.seconds)
+    if (windowed) {
+        desktop::LoopOptions lo;
+        if (opt.framesGiven) lo.frames = opt.frames;
+        lo.maxSeconds = opt.seconds.value_or(0);
+        lo.screenshot = opt.screenshot;
+        if (desktop::runWindowed(engine, window, renderer, lo) < 0) return 1;
+    } else if (opt.seconds)
         engine.runRealtime(*opt.seconds);
     else
         engine.runFrames(opt.frames, 1.0f / 60.0f);

@@ -8,6 +8,7 @@
 #include "platform/kestle/Log.h"
 #include "platform/wexa/Timers.h"
 #include "qksdk/Reflecter/QKSdkMiddleware.h"
+#include "qksdk/Tools/QKStorageManager.h"
 
 namespace {
 
@@ -128,12 +129,16 @@ void FileRecord::reset() {
     auto& s = S();
     if (s.tickId) wexa::Timers::inst().remove(s.tickId);
     s = State{};
+    QKSDK::Tools::QKStorageManager::onDataCleared = nullptr;
 }
 
 void FileRecord::init(SuccessCallback callback) {
     auto& s = S();
     s.recordFile = RECORD_FILE_NAME;
     kestle::Log::info("rp" + s.recordFile);
+    // When the SDK wipes its storage, the record in memory goes too; otherwise the next
+    // tick would write the old save straight back.
+    QKSDK::Tools::QKStorageManager::onDataCleared = [] { deletAllData(true); };
     // The bridges answer at once; the callback form also serves one that answers later.
     auto answered = std::make_shared<bool>(false);
     std::function<void(std::optional<std::string>)> onText = [callback, answered](std::optional<std::string> text) {

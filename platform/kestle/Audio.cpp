@@ -107,8 +107,9 @@ void HeadlessAudio::clear() {
 HeadlessAudio* HeadlessAudio::active() { return dynamic_cast<HeadlessAudio*>(backend().get()); }
 
 // ---- source ----------------------------------------------------------------------------
-void AudioSource::send(AudioEvent::Kind k, const std::string& clipName, float vol) const {
-    AudioEvent e{k, gameObjectPtr() ? name() : std::string(), clipName, mute ? 0.0f : vol, loop};
+void AudioSource::send(AudioEvent::Kind k, const AudioClip* c, float vol) const {
+    AudioEvent e{k, gameObjectPtr() ? name() : std::string(), c ? c->name : std::string(), mute ? 0.0f : vol, loop,
+                 c ? c->address : std::string(), this};
     AudioBackend::current().handle(e);
 }
 
@@ -129,14 +130,14 @@ void AudioSource::play() {
     playing_ = true;
     paused_ = false;
     startedAt_ = Time::realtimeSinceStartup();
-    send(AudioEvent::Kind::Play, clip->name, volume);
+    send(AudioEvent::Kind::Play, clip.get(), volume);
 }
 
 void AudioSource::stop() {
     bool was = playing_ || paused_;
     playing_ = false;
     paused_ = false;
-    if (was) send(AudioEvent::Kind::Stop, clip ? clip->name : std::string(), volume);
+    if (was) send(AudioEvent::Kind::Stop, clip.get(), volume);
 }
 
 void AudioSource::pause() {
@@ -144,7 +145,7 @@ void AudioSource::pause() {
     playing_ = false;
     paused_ = true;
     pausedAt_ = Time::realtimeSinceStartup();
-    send(AudioEvent::Kind::Pause, clip ? clip->name : std::string(), volume);
+    send(AudioEvent::Kind::Pause, clip.get(), volume);
 }
 
 void AudioSource::unPause() {
@@ -152,12 +153,12 @@ void AudioSource::unPause() {
     paused_ = false;
     playing_ = true;
     startedAt_ += Time::realtimeSinceStartup() - pausedAt_;
-    send(AudioEvent::Kind::Resume, clip ? clip->name : std::string(), volume);
+    send(AudioEvent::Kind::Resume, clip.get(), volume);
 }
 
 void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
     if (!c) return;
-    send(AudioEvent::Kind::PlayOneShot, c->name, volume * volumeScale);
+    send(AudioEvent::Kind::PlayOneShot, c.get(), volume * volumeScale);
 }
 
 float AudioSource::time() const {
@@ -174,13 +175,13 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::setVolume(float v) {
     volume = std::clamp(v, 0.0f, 1.0f);
-    send(AudioEvent::Kind::Volume, clip ? clip->name : std::string(), volume);
+    send(AudioEvent::Kind::Volume, clip.get(), volume);
 }
 
 void AudioSource::setMute(bool m) {
     if (mute == m) return;
     mute = m;
-    send(AudioEvent::Kind::Mute, clip ? clip->name : std::string(), volume);
+    send(AudioEvent::Kind::Mute, clip.get(), volume);
 }
 
 } // namespace kestle

@@ -37,6 +37,8 @@ struct AudioEvent {
     std::string clip;   // clip name ("" when none)
     float volume = 1;   // effective volume (0 while muted)
     bool loop = false;
+    std::string address;         // the clip's asset address ("" when none or made by name)
+    const void* source = nullptr; // which AudioSource asks: back ends keep a voice per source
 };
 
 class AudioBackend {
@@ -91,7 +93,7 @@ public:
     void onDisabled() override;
 
 private:
-    void send(AudioEvent::Kind k, const std::string& clipName, float vol) const;
+    void send(AudioEvent::Kind k, const AudioClip* c, float vol) const;
     bool playing_ = false;
     bool paused_ = false;
     double startedAt_ = 0;

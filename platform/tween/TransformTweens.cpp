@@ -70,6 +70,20 @@ Vec3Tween localMove(kestle::Transform& t, glm::vec3 to, float d) {
                t);
 }
 
+FloatTween blendableMoveBy(kestle::Transform& t, glm::vec3 by, float d) {
+    auto* p = &t;
+    // The tween runs a share from 0 to 1; each step adds the share gained since the last.
+    auto last = std::make_shared<float>(0.0f);
+    return aim(tween::to<float>([last] { return *last; },
+                                [p, by, last](const float& k) {
+                                    p->setPosition(p->position() + by * (k - *last));
+                                    *last = k;
+                                },
+                                1.0f, d)
+                   ->setFrom(0.0f),
+               t);
+}
+
 FloatTween moveY(kestle::Transform& t, float to, float d) {
     auto* p = &t;
     return aim(tween::to<float>([p] { return p->position().y; },

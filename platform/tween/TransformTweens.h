@@ -25,6 +25,9 @@ enum class RotateMode { Fast, Beyond360 };
 Vec3Tween move(kestle::Transform& t, glm::vec3 to, float duration);
 Vec3Tween localMove(kestle::Transform& t, glm::vec3 to, float duration);
 FloatTween moveY(kestle::Transform& t, float to, float duration);
+// Moves the world position by `by` over the duration, adding each frame's share to
+// wherever the transform is then, so several such moves (and direct writes) add up.
+FloatTween blendableMoveBy(kestle::Transform& t, glm::vec3 by, float duration);
 FloatTween localMoveY(kestle::Transform& t, float to, float duration);
 Vec3Tween scale(kestle::Transform& t, glm::vec3 to, float duration);
 Vec3Tween scale(kestle::Transform& t, float uniform, float duration);

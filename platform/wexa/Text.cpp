@@ -7,6 +7,16 @@
 
 namespace wexa {
 
+char32_t utf8Next(const std::string& s, std::size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (i + n > s.size()) n = 1;
+    char32_t cp = n == 1 ? c : (c & (0xff >> (n + 1)));
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+    i += n;
+    return cp;
+}
+
 std::size_t utf8Length(const std::string& s) { return kestle::ui::utf8Length(s); }
 
 std::string utf8Prefix(const std::string& s, std::size_t chars) { return kestle::ui::utf8Prefix(s, chars); }
@@ -28,7 +38,28 @@ void Text::setAutoSize(AutoSize a) {
     fit();
 }
 
-float Text::textWidth() const { return kestle::ui::estimateTextWidth(text_, static_cast<float>(fontSize_)); }
+namespace {
+Text::LineMeasure& lineMeasure() {
+    static Text::LineMeasure m;
+    return m;
+}
+} // namespace
+
+void Text::setLineMeasure(LineMeasure m) { lineMeasure() = std::move(m); }
+
+float Text::textWidth() const {
+    if (const auto& measure = lineMeasure()) {
+        float widest = 0;
+        for (std::size_t start = 0; start <= text_.size();) {
+            std::size_t end = text_.find('\n', start);
+            if (end == std::string::npos) end = text_.size();
+            widest = std::max(widest, measure(text_.substr(start, end - start), fontSize_));
+            start = end + 1;
+        }
+        return widest;
+    }
+    return kestle::ui::estimateTextWidth(text_, static_cast<float>(fontSize_));
+}
 
 float Text::textHeight() const {
     int lines = 1 + static_cast<int>(std::count(text_.begin(), text_.end(), '\n'));

@@ -5,6 +5,7 @@
 #include "platform/wexa/Node.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace wexa {
@@ -34,6 +35,12 @@ public:
 
     // Estimated size of the text at its font size.
     float textWidth() const;
+    // How wide one line of text is at a font size, in the node's units. A front end
+    // with a real font sets it; without one (headless) the width is estimated: a CJK
+    // or other wide character is one font size, anything else half of one. An empty
+    // function goes back to the estimate.
+    using LineMeasure = std::function<float(const std::string& line, int fontSize)>;
+    static void setLineMeasure(LineMeasure m);
     float textHeight() const;
 
 private:
@@ -69,6 +76,9 @@ private:
 };
 
 // UTF-8 helpers for lengths in characters.
+// The code point at byte i of UTF-8 text, moving i past it; a bad byte is one
+// character of its own value.
+char32_t utf8Next(const std::string& s, std::size_t& i);
 std::size_t utf8Length(const std::string& s);
 std::string utf8Prefix(const std::string& s, std::size_t chars);
 

@@ -14,6 +14,7 @@
 #include "qksdk/Base/QKCop.h"
 #include "qksdk/Base/QKLogMask.h"
 #include "qksdk/Event/QKSDKEventDispatcher.h"
+#include "qksdk/Modulecheck/Common/MCQKManager.h"
 #include "qksdk/Modules/QKModuleHost.h"
 #include "qksdk/Modules/QKModuleRegistry.h"
 #include "qksdk/Statis/QKStatisManager.h"
@@ -172,6 +173,8 @@ void QKSdkManager::Init(BoolCallback callback, TextCallback resCallback) {
                                 if (auto m = handle.lock()) m->loadModules();
                             });
 
+    // The corner tap-code watcher (debug builds only), then the debug panel's start.
+    Modulecheck::Common::MCQKManager::Init();
     if (debugPanelInit) debugPanelInit();
 }
 
@@ -677,6 +680,7 @@ void QKSdkManager::CacheCommunicationLog(const std::string& text) {
 void QKSdkManager::resetForTests() {
     QKModuleHost::setCurrent(nullptr);
     Ad::QKAdvManager::resetForTests();
+    Modulecheck::Common::MCQKManager::resetForTests();
     moduleLoadTimeoutSeconds = 10.0f;
     logCapacity = 2000;
     debugPanelInit = nullptr;

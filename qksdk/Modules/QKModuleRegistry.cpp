@@ -3,6 +3,7 @@
 
 #include "qksdk/Modules/QKModuleCDK.h"
 #include "qksdk/Modules/QKModuleDefault.h"
+#include "qksdk/Modules/QKModuleDemo.h"
 #if HOLE_DEBUG_TOOLS
 #include "qksdk/Modules/QKModuleAdvTest/QKModuleAdvTest.h"
 #endif
@@ -17,6 +18,7 @@ std::map<std::string, QKModuleRegistry::Factory> builtIns() {
     return {
         {"QKModuleDefault", [] { return std::make_shared<Modules::QKModuleDefault::QKModuleDefault>(); }},
         {"QKModuleCDK", [] { return std::make_shared<Modules::QKModuleCDK::QKModuleCDK>(); }},
+        {"QKModuleDemo", [] { return std::make_shared<Modules::QKModuleDemo::QKModuleDemo>(); }},
 #if HOLE_DEBUG_TOOLS
         // The scripted test channel, for developer builds without a channel ad library.
         {"QKModuleAdvTest", Modules::QKModuleAdvTest::QKModuleAdvTest::create},

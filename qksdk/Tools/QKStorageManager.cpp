@@ -58,7 +58,11 @@ void QKStorageManager::writeFile(const std::string& file, const Bytes& data) {
 
 void QKStorageManager::deleteFile(const std::string& file) { Instance()._storageDelegate->hook_deleteFile(file); }
 
-bool QKStorageManager::clearData() { return Instance()._storageDelegate->hook_clearData(); }
+bool QKStorageManager::clearData() {
+    const bool cleared = Instance()._storageDelegate->hook_clearData();
+    if (cleared && onDataCleared) onDataCleared();
+    return cleared;
+}
 
 void QKStorageManager::storageDelegate(std::shared_ptr<QKStorageInterface> delegate) {
     if (!delegate) return;

@@ -11,6 +11,7 @@
 #include "qksdk/Tools/QKSingleton.h"
 #include "qksdk/Tools/QKStorageInterface.h"
 
+#include <functional>
 #include <memory>
 
 namespace QKSDK::Tools {
@@ -31,7 +32,11 @@ public:
     static void writeFile(const std::string& file, const std::string& data);
     static void writeFile(const std::string& file, const Bytes& data);
     static void deleteFile(const std::string& file);
+    // Clears through the back end; when it reports success, runs onDataCleared so that
+    // in-memory copies of stored data (the game's save record) are dropped as well and
+    // not written back.
     static bool clearData();
+    static inline std::function<void()> onDataCleared;
 
     // Replaces the back end while it is still the built-in one (or derived from it),
     // logging "设置存档module:" + the new back end's class name. A null one is ignored.

@@ -2,7 +2,7 @@
 // button (runs the context's cb, then closes) and a back button (closes only). Its
 // context is an ItemInfo; an item missing from item_db leaves the layout as authored.
 #pragma once
-#include "progress/ItemInfo.h"
+#include "services/channel/ItemInfo.h"
 
 #include "framework/view/PanelBase.h"
 #include "platform/wexa/Button.h"

@@ -8,7 +8,7 @@
 // literal ("{0}", "{1}", ... replaced, anything else kept as written), so a name or a
 // remote text with stray braces shows as it is and never throws.
 #pragma once
-#include "progress/ItemInfo.h"
+#include "services/channel/ItemInfo.h"
 
 #include <glm/vec2.hpp>
 

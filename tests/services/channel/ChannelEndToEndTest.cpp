@@ -4,6 +4,7 @@
 // on 127.0.0.1, so the suite runs threads.
 #include "tests/platform/kestle/net/LocalHttpServer.h"
 #include "tests/qksdk/Base/QKSdkManagerTestEnv.h"
+#include "tests/services/channel/GameServicesReset.h"
 
 #include "services/adv/mgrAdv.h"
 #include "services/channel/mgrSdk.h"
@@ -78,17 +79,7 @@ protected:
         resetGame();
         ManagerTest::TearDown();
     }
-    static void resetGame() {
-        QKEventDispatcher::reset();
-        Pool::reset();
-        FileRecord::reset();
-        FileRecord::resetRecord();
-        db::cop_db::resetDefaults();
-        db::reset();
-        mgrSdk::resetStatics();
-        mgrAdv::reset();
-        SdkBridge::resetForTest();
-    }
+    static void resetGame() { channel_test::resetGameServices(); }
     void serve(const std::string& body) {
         std::lock_guard lk(mu);
         answer = body;

@@ -33,6 +33,7 @@
 #include "qksdk/Reflecter/QKSdkHosts.h"
 #include "qksdk/Reflecter/QKSdkMiddleware.h"
 
+#include "tests/services/channel/GameServicesReset.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/ScriptedChannel.h"
 
@@ -88,20 +89,10 @@ protected:
     }
 
     static void resetWorld() {
-        QKEventDispatcher::reset();
-        Pool::reset();
-        FileRecord::reset();
-        FileRecord::resetRecord();
-        db::cop_db::resetDefaults();
-        db::reset();
+        resetGameServices();
         build_config::DEBUG_MODE = false;
-        mgrSdk::resetStatics();
-        mgrAdv::reset();
-        mgrVideoRecorder::resetStatics();
-        ProgressHooks::reset();
         channel_alert::setDialog(nullptr);
         Director::reset();
-        SdkBridge::resetForTest();
     }
 
     int amount(const std::string& itemId) { return mItem::Inst->getItemAmount(itemId, true); }

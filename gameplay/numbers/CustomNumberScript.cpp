@@ -1,0 +1,91 @@
+#include "gameplay/numbers/CustomNumberScript.h"
+
+#include "platform/kestle/ComponentRegistry.h"
+#include "platform/kestle/Log.h"
+#include "platform/kestle/Renderer.h"
+#include "platform/kestle/SpriteRenderer.h"
+#include "platform/kestle/Template.h"
+#include "platform/kestle/TextMesh.h"
+
+KESTLE_COMPONENT(CustomNumberScript) {
+    c.field("numberWidth", &CustomNumberScript::numberWidth);
+    c.field("xGap", &CustomNumberScript::xGap);
+    c.field("numberColor", &CustomNumberScript::numberColor);
+    c.field("numberValue", &CustomNumberScript::numberValue);
+    c.field("fontScale", &CustomNumberScript::fontScale);
+}
+
+void setGlyphOrder(kestle::GameObject& glyph, int order) {
+    if (auto* r = glyph.getComponent<kestle::Renderer>()) r->sortingOrder = order;
+}
+
+void tintGlyph(kestle::GameObject& glyph, const kestle::Color& color) {
+    if (auto* s = glyph.getComponent<kestle::SpriteRenderer>()) s->color = color;
+    if (auto* t = glyph.getComponent<kestle::TextMesh>()) t->color = color;
+}
+
+void CustomNumberScript::onCreated() {
+    originNumberObjectDict.clear();
+    if (auto* origin = gameObject().findChild("originNumber"))
+        for (const auto& g : origin->children()) {
+            if (g->isDestroyed()) continue;
+            originNumberObjectDict[g->name()] = kestle::Handle<kestle::GameObject>(g);
+            setGlyphOrder(*g, originNumberOrder);
+        }
+}
+
+kestle::GameObject* CustomNumberScript::showRoot() const { return gameObject().findChild("showNumber"); }
+
+void CustomNumberScript::clearShown() {
+    if (auto* show = showRoot())
+        while (show->childCount() > 0) kestle::destroyImmediate(show->child(show->childCount() - 1));
+}
+
+int CustomNumberScript::shownGlyphCount() const {
+    auto* show = showRoot();
+    return show ? show->childCount() : 0;
+}
+
+void CustomNumberScript::onFrame() { refreshNumber(false); }
+
+void CustomNumberScript::refreshNumber(bool force) {
+    if (originNumberObjectDict.empty()) {
+        clearShown();
+        return;
+    }
+    if (!force && numberValue == lastShowNumberValue) return;
+    lastShowNumberValue = numberValue;
+    clearShown();
+    auto* show = showRoot();
+    if (!show) return;
+    show->transform().setLocalScale(glm::vec3(fontScale));
+    const int n = static_cast<int>(numberValue.size());
+    if (n == 0) return;
+    const float w = numberWidth, g = xGap;
+    float x = w / 2 - (w * n + g * (n - 1)) / 2;
+    for (char ch : numberValue) {
+        auto it = originNumberObjectDict.find(std::string(1, ch));
+        auto glyph = it == originNumberObjectDict.end() ? nullptr : it->second.get();
+        if (!glyph) {
+            // No template for this character: its place stays empty.
+            kestle::Log::warning(std::string("CustomNumberScript: no glyph for '") + ch + "' in " + name());
+        } else if (auto* copy = kestle::instantiate(*glyph, show)) {
+            copy->setActive(true);
+            tintGlyph(*copy, numberColor);
+            copy->transform().setLocalPosition({x, 0, 0});
+        }
+        x += w + g;
+    }
+}
+
+void CustomNumberScript::changeNumberOrderLayer(int order) {
+    originNumberOrder = order;
+    for (auto& [ch, h] : originNumberObjectDict)
+        if (auto* g = h.get()) setGlyphOrder(*g, order);
+}
+
+void CustomNumberScript::resetNumber() {
+    lastShowNumberValue = "0";
+    numberValue = "0";
+    clearShown();
+}

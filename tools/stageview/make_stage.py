@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+"""Writes the stage templates the game loads from compact descriptions.
+
+    python3 tools/stageview/make_stage.py            # writes every view in views/
+    python3 tools/stageview/make_stage.py --check    # fails when a written file is stale
+
+Outputs, under assets/Game/res/stage/:
+  stage01.json, stage02.json   the base stage (controller, camera rig, river, money
+                               models, colour effects, money-fly particle, the hole)
+  <name>.json                  one stage view per description in views/<name>.json
+
+A view description lists its props compactly; see views/common_stage1.json:
+  {"view": "common_stage1", "border": 24, "bridge": {"pieces": 15, "z": 26},
+   "letters": {"text": "NEXT", "z": 18},
+   "props": [{"type": 1, "colour": 0, "at": [x, z], "size": 0.6, "mesh": "box"}, ...],
+   "rows": [{"type": 1, "colour": 2, "from": [x, z], "step": [dx, dz], "count": 8}],
+   "broken": [{"at": [x, z], "parts": 4, "type": 1, "colour": 3}],
+   "grinder": {"at": [x, z]}}
+Placeholder meshes are the engine's primitives, coloured by colour type.
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+OUT = os.path.join(ROOT, "assets", "Game", "res", "stage")
+VIEWS = os.path.join(os.path.dirname(__file__), "views")
+
+# Physics layers (gameplay/stage/PhysicsLayers.h; the stage controller sets their
+# matrix when it is created, and gravity from the hole's scale row).
+GROUND, BODY, EAT_CHECK, MONEY_CHECK = 8, 9, 11, 15
+COLOURS = ["#E04848", "#48A0E0", "#58C858", "#E8C040", "#B060D0"]  # by colour type
+GLYPHS = "0123456789+_KMBTh"
+
+
+def material(name, colour, **extra):
+    m = {"name": name, "color": colour}
+    m.update(extra)
+    return m
+
+
+def shape(name, mesh, colour, pos=(0, 0, 0), scale=(1, 1, 1), **node):
+    n = {"name": name, "transform": {"position": list(pos), "scale": list(scale)},
+         "components": [{"type": "MeshFilter", "fields": {"mesh": "builtin:" + mesh}},
+                        {"type": "MeshRenderer", "fields": {"materials": [material(name + "Mat", colour)]}}]}
+    n.update(node)
+    return n
+
+
+def number(name):
+    glyphs = [{"name": ch, "active": False,
+               "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Assets/Game/res/number/" + ch}},
+                              {"type": "TextMesh", "fields": {"text": ch}}]} for ch in GLYPHS]
+    return {"name": name, "components": [{"type": "CustomNumberScript", "fields": {}}],
+            "children": [{"name": "originNumber", "active": False, "children": glyphs}, {"name": "showNumber"}]}
+
+
+def hole():
+    checks = {"name": "EatCheck", "layer": EAT_CHECK,
+              "components": [{"type": "CapsuleCollider", "fields": {"isTrigger": True, "radius": 1.2, "height": 3}},
+                             {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}}]}
+    money_check = {"name": "PlayerMoneyCheck", "layer": MONEY_CHECK,
+                   "components": [{"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 1.5}},
+                                  {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}}]}
+    doors = {"name": "full", "active": False, "children": [
+        shape("leftDoor", "box", "#303030", (0.01, -100, 0), (1.2, 0.05, 2.4)),
+        shape("rightDoor", "box", "#303030", (0.01, -100, 0), (1.2, 0.05, 2.4))]}
+    hole_obj = {
+        "name": "hole",
+        "components": [
+            {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 1.0}},
+            {"type": "playerHoleRealScript", "fields": {
+                "leftFullDoorObject": "hole/full/leftDoor", "rightFullDoorObject": "hole/full/rightDoor",
+                "fullObjectContainer": "hole/full", "holeObject": "hole/rim", "waterHoleObject": "hole/water",
+                "tornadoObject": "hole/tornado", "tornadoTooHeavyObject": "hole/tornado/tooHeavy",
+                "cleanerObject": "hole/cleaner"}}],
+        "children": [
+            checks, money_check, doors,
+            shape("rim", "cylinder", "#101010", (0, 0.005, 0), (2.4, 0.005, 2.4)),
+            shape("cover", "cylinder", "#000000", (0, 0.002, 0), (2.2, 0.002, 2.2)),
+            {"name": "water", "transform": {"position": [0, -1.5, 0]}},
+            {"name": "tornado", "active": False, "children": [
+                shape("tooHeavy", "quad", "#FF4040", (0, 3, 0), (1, 1, 1), active=False)]},
+            {"name": "cleaner", "active": False, "children": [
+                {"name": "eatHolder", "transform": {"position": [0, 1, -0.8]},
+                 "components": [{"type": "CleanerEatHolderScript", "fields": {"eatParticle": "hole/cleaner/eatHolder/particle"}}],
+                 "children": [{"name": "particle", "active": False,
+                               "components": [{"type": "ParticleSystem", "fields": {"loop": True}}]}]}]}]}
+    root = {"name": "playerHole",
+            "components": [{"type": "CharacterController", "fields": {"radius": 0.5, "height": 1.2, "center": [0, 0.62, 0]}},
+                           {"type": "playerHoleScript", "fields": {"holeSceneObject": "hole"}}]}
+    return root, hole_obj
+
+
+def base_stage(cls):
+    root, hole_obj = hole()
+    effects = {"name": "colorEffects", "children": [
+        shape("colorEffect%d" % i, "sphere", c, (0, 1, 4), (0.5, 0.5, 0.5), active=False) for i, c in enumerate(COLOURS)]}
+    money_text = number("moneyAddTextNumber")
+    money_text_model = {"name": "moneyAddText", "active": False,
+                        "components": [{"type": "MoneyAddTextScript", "fields": {
+                            "numberScript": {"ref": "moneyAddText/moneyAddTextNumber", "component": "CustomNumberScript"},
+                            "powerObj": "moneyAddText/power"}}],
+                        "children": [money_text, shape("power", "quad", "#FFD040", (0, 0, 0), (0.3, 0.3, 0.3), active=False)]}
+    return {
+        "name": cls,
+        "components": [
+            {"type": cls, "fields": {
+                "riverObject": "river", "moneyAddTextObject": "moneyAddText", "moneyObject": "Money",
+                "colorEffectObject": "colorEffects", "trialEffectObject": "trialEffect",
+                "bEnableCameraYFollow": True, "canMove": True}}],
+        "children": [
+            {"name": "MainCamera", "children": [
+                {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 14, -10], "rotation": [40, 0, 0]},
+                 "components": [{"type": "Camera", "fields": {"fieldOfView": 60}}]},
+                {"name": "Light", "transform": {"rotation": [50, -30, 0]},
+                 "components": [{"type": "Light", "fields": {"intensity": 1.0}}]}]},
+            {"name": "Ground", "layer": GROUND, "transform": {"position": [0, -0.5, 0]},
+             "components": [{"type": "BoxCollider", "fields": {"size": [400, 1, 400],
+                                                               "openings": [{"centre": [0, 0, 0], "radius": 1.1}]}},
+                            {"type": "GroundOpeningFollow", "fields": {"hole": "hole", "radius": 1.1}}]},
+            shape("river", "plane", "#3070C0", (0, -1, 0), (3, 1, 3)),
+            money_text_model,
+            shape("Money", "box", "#40B040", (0, 0, 0), (0.5, 0.05, 0.25), active=False),
+            effects,
+            {"name": "trialEffect", "children": [
+                {"name": "moneyFly", "active": False, "components": [{"type": "ParticleSystem", "fields": {"loop": False}}]}]},
+            root, hole_obj]}
+
+
+def prop(name, p, colour_type=None):
+    size = p.get("size", 0.6 * p["type"])
+    ct = p.get("colour", 0) if colour_type is None else colour_type
+    x, z = p["at"]
+    node = shape(name, p.get("mesh", "box"), COLOURS[ct % len(COLOURS)], (x, size / 2, z), (size, size, size))
+    node["layer"] = BODY
+    node["components"] += [
+        {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
+        {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}},
+        {"type": "EatableObjectScript", "fields": {"iEatType": p["type"], "colorType": ct,
+                                                   "tornadoLevel": p.get("tornadoLevel", 0)}}]
+    return node
+
+
+def view(desc):
+    name = desc["view"]
+    border = desc.get("border", 24)
+    props = [prop("prop%d" % i, p) for i, p in enumerate(desc.get("props", []))]
+    for r, row in enumerate(desc.get("rows", [])):
+        for k in range(row["count"]):
+            at = [row["from"][0] + k * row["step"][0], row["from"][1] + k * row["step"][1]]
+            props.append(prop("row%d_%d" % (r, k), dict(row, at=at)))
+    broken = []
+    for b, g in enumerate(desc.get("broken", [])):
+        parts = [prop("part%d" % k, dict(g, at=[0.7 * k, 0], size=g.get("size", 0.5))) for k in range(g["parts"])]
+        x, z = g["at"]
+        broken.append({"name": "broken%d" % b, "transform": {"position": [x, 0, z]},
+                       "components": [{"type": "EatableBrokenObjectScript", "fields": {}}], "children": parts})
+    bridge = desc.get("bridge", {"pieces": 15, "z": border + 2})
+    pieces = [shape("brige%d" % i, "box", "#A07040", (0, -0.008, bridge["z"] + i * 36.5 / bridge["pieces"]),
+                    (4, 0.02, 36.5 / bridge["pieces"])) for i in range(bridge["pieces"])]
+    letters = desc.get("letters", {"text": "NEXT", "z": border - 4})
+    letter_nodes = []
+    for i, ch in enumerate(letters["text"]):
+        n = shape("letter_" + ch, "box", "#FFFFFF", ((i - 1.5) * 1.2, 0.5, letters["z"]), (0.9, 1, 0.3))
+        n["components"] += [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
+                            {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}},
+                            {"type": "EatableNextScript", "fields": {}}]
+        letter_nodes.append(n)
+    walls = [shape("borderN", "box", "#707070", (0, 0.5, border), (2 * border, 1, 0.5)),
+             shape("borderS", "box", "#707070", (0, 0.5, -border), (2 * border, 1, 0.5)),
+             shape("borderE", "box", "#707070", (border, 0.5, 0), (0.5, 1, 2 * border)),
+             shape("borderW", "box", "#707070", (-border, 0.5, 0), (0.5, 1, 2 * border))]
+    for w in walls:
+        w["components"].append({"type": "BoxCollider", "fields": {"size": [1, 1, 1]}})
+    children = [
+        {"name": "brige", "components": [{"type": "BrigeScript", "fields": {"brigeObjects": ["brige/" + p["name"] for p in pieces]}}],
+         "children": pieces},
+        {"name": "mapBorder", "children": walls},
+        {"name": "next", "active": False, "components": [{"type": "NextWordScript", "fields": {}}], "children": letter_nodes},
+        {"name": "props", "components": [{"type": "EatableContainerScript", "fields": {}}], "children": props + broken},
+    ]
+    if "grinder" in desc:
+        x, z = desc["grinder"]["at"]
+        belt = shape("belt", "box", "#404040", (0, 0.05, 0), (2, 0.1, 4))
+        belt["components"][1]["fields"]["materials"] = [material("BeltConveyorMat", "#404040")]
+        children.append({"name": "grinder", "transform": {"position": [x, 0, z]},
+                         "components": [{"type": "GrinderScript", "fields": {
+                             "beltMeshRender": {"ref": "grinder/belt", "component": "MeshRenderer"}}}],
+                         "children": [belt]})
+    return {"name": name,
+            "components": [{"type": "LevelViewScript", "fields": {
+                "brigeObject": "brige", "mapBorderObject": "mapBorder", "nextContainerObject": "next"}}],
+            "children": children}
+
+
+def outputs():
+    files = {"stage01.json": base_stage("stage01"), "stage02.json": base_stage("stage02")}
+    for f in sorted(os.listdir(VIEWS)):
+        if f.endswith(".json"):
+            with open(os.path.join(VIEWS, f)) as fh:
+                desc = json.load(fh)
+            files[desc["view"] + ".json"] = view(desc)
+    return files
+
+
+def main():
+    check = "--check" in sys.argv
+    os.makedirs(OUT, exist_ok=True)
+    stale = []
+    for name, doc in outputs().items():
+        text = json.dumps(doc, indent=1) + "\n"
+        path = os.path.join(OUT, name)
+        old = open(path).read() if os.path.exists(path) else None
+        if old == text:
+            continue
+        if check:
+            stale.append(name)
+        else:
+            with open(path, "w") as fh:
+                fh.write(text)
+            print("wrote", os.path.relpath(path, ROOT))
+    if stale:
+        print("stale stage files (run tools/stageview/make_stage.py):", ", ".join(stale))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
