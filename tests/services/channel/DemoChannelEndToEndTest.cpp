@@ -19,7 +19,7 @@
 #include "framework/record/FileRecord.h"
 #include "platform/kestle/Clock.h"
 #include "platform/kestle/GameObject.h"
-#include "progress/ItemInfo.h"
+#include "services/channel/ItemInfo.h"
 #include "progress/mItem.h"
 #include "progress/video/mgrVideoRecorder.h"
 #include "qksdk/Modules/QKModuleDemo.h"
