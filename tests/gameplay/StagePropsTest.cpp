@@ -45,8 +45,12 @@ TEST_F(EngineTest, BridgePiecesShowOnTheirBeat) {
         for (int i = 0; i < 15; ++i) {
             const int due = 2 * BrigeScript::kShowFrames[size_t(i)];
             const bool shown = b->brigeObjects[size_t(i)]->activeSelf();
-            if (frame < due) EXPECT_FALSE(shown) << "piece " << i << " at frame " << frame;
-            if (frame > due) EXPECT_TRUE(shown) << "piece " << i << " at frame " << frame;
+            if (frame < due) {
+                EXPECT_FALSE(shown) << "piece " << i << " at frame " << frame;
+            }
+            if (frame > due) {
+                EXPECT_TRUE(shown) << "piece " << i << " at frame " << frame;
+            }
         }
     }
     runFrames(10); // the last piece's 0.1 s rise

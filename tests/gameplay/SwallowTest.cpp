@@ -163,7 +163,9 @@ TEST_P(SwallowTake, TornadoAndCleanerTakeByLevel) {
     frames(90); // the take waits up to 1 s, the cleaner 0.45 s more
     EXPECT_EQ(msgs.count("MSG_OBJECT_EATED_SUCCESSED"), c.taken ? 1u : 0u);
     GameObject* owner = c.tornado ? tornado : cleaner;
-    if (c.taken && c.tornado) EXPECT_EQ(crate->gameObject().parent(), owner);
+    if (c.taken && c.tornado) {
+        EXPECT_EQ(crate->gameObject().parent(), owner);
+    }
     if (c.taken && !c.tornado) {
         EXPECT_EQ(crate->gameObject().parent(), holeObj);
         EXPECT_FALSE(crate->gameObject().activeSelf());
@@ -215,7 +217,9 @@ TEST_F(Swallow, LetterCountsOnlyBelowMinusThree) {
         frames(1);
         counted = msgs.count(EatableNextScript::MSG_NEXT_EATED_SUCCESSED) > 0;
         // Not counted while it is still at -3 or above.
-        if (!counted) EXPECT_GE(letter->transform().position().y, -3.0f);
+        if (!counted) {
+            EXPECT_GE(letter->transform().position().y, -3.0f);
+        }
     }
     ASSERT_TRUE(counted);
     EXPECT_LT(letter->transform().position().y, -3.0f);
