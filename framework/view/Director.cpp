@@ -124,7 +124,8 @@ void Director::removePanel(const PanelPtr& panel) {
         kestle::Log::error("can't remove panel:" + sourceOf(*panel) + " in layer:" + std::to_string(l));
     // Only this panel's own entry goes: a second panel of a class leaves the first one
     // registered.
-    auto reg = g_opened.find(std::type_index(typeid(*panel)));
+    const auto& self = *panel;
+    auto reg = g_opened.find(std::type_index(typeid(self)));
     if (reg != g_opened.end() && reg->second == panel) g_opened.erase(reg);
     panel->dispose();
     if (!validLayer(l) || g_stacks.size() != PANEL_LAYER::COUNT) return;

@@ -43,7 +43,6 @@ KESTLE_COMPONENT(stage02) { c.base<stageBase>(); }
 namespace {
 constexpr float kDefaultGravity = -88.0f;
 constexpr int kDonutMode = 12;
-constexpr int kDuiZhanMode = 13;
 constexpr int kCoinShootMode = 31;
 const glm::vec3 kCameraEuler{40, 0, 0};
 

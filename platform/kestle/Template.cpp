@@ -370,9 +370,10 @@ std::shared_ptr<GameObject> cloneTree(const GameObject& src, CloneMap& map,
     map[&src.transform()] = &o->transform();
     for (auto& c : src.components()) {
         if (c->isDestroyed() || c.get() == &src.transform()) continue;
-        auto* info = ComponentRegistry::find(std::type_index(typeid(*c)));
+        const Component& comp = *c;
+        auto* info = ComponentRegistry::find(std::type_index(typeid(comp)));
         if (!info || !info->factory) {
-            Log::warning("instantiate(\"" + src.name() + "\"): component " + typeid(*c).name() +
+            Log::warning("instantiate(\"" + src.name() + "\"): component " + typeid(comp).name() +
                          " is not registered and is not copied");
             continue;
         }
