@@ -7,15 +7,7 @@
 
 namespace wexa {
 
-char32_t utf8Next(const std::string& s, std::size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (i + n > s.size()) n = 1;
-    char32_t cp = n == 1 ? c : (c & (0xff >> (n + 1)));
-    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
-    i += n;
-    return cp;
-}
+char32_t utf8Next(const std::string& s, std::size_t& i) { return kestle::ui::nextCodePoint(s, i); }
 
 std::size_t utf8Length(const std::string& s) { return kestle::ui::utf8Length(s); }
 
