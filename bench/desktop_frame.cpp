@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #ifndef HOLE_SOURCE_DIR
@@ -60,6 +61,12 @@ void addProp(kestle::GameObject* parent, int n, glm::vec3 pos) {
 void BM_DesktopFrameCommonStage1(benchmark::State& state) {
     kestle::Log::setConsole(false);
     kestle::Application::setAssetsPath(HOLE_SOURCE_DIR "/assets");
+    // A display named in the environment, as the app asks before it opens a window (SDL
+    // would otherwise fall back to an off-screen driver, which is not the window).
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display (DISPLAY and WAYLAND_DISPLAY unset), skipped; run under xvfb-run -a");
+        return;
+    }
     kestle::Engine engine;
     desktop::Window window;
     desktop::Renderer renderer;
