@@ -188,6 +188,13 @@ TEST_F(QKSideBarTest, MissingPicturesAreLoggedAndDrawnSquare) {
     EXPECT_EQ(dialog().enterButton->sizeDelta(), glm::vec2(540, 540));
 }
 
+TEST_F(QKSideBarTest, IconWithoutSizeIsLoggedAndStillBuilt) {
+    QKSideBarManager::ShowSidebar(0, -5, 10, 10, false, "黑洞", nullptr);
+    EXPECT_TRUE(log().contains("icon size 0 x -5 is not positive", kestle::LogLevel::Warning));
+    EXPECT_TRUE(QKSideBarManager::isOnDisplay());
+    EXPECT_FALSE(tap("QKSideBarIcon/QKSprite"));
+}
+
 TEST_F(QKSideBarTest, ShippedPicturesLoad) {
     kestle::Application::setAssetsPath(assetsDir().string());
     QKSideBarManager::ShowSidebar(100, 100, 0, 0, true, "黑洞", nullptr);
