@@ -4,7 +4,7 @@
 // on it the game's icon and name, the enter button below the picture, the close button
 // at its top-right, and for a reward a step picture and the reward icon.
 //
-//   auto dialog = std::make_shared<QKSideBarDialog>(true, "小小黑洞");
+//   auto dialog = std::make_shared<QKSideBarDialog>(true, "示例游戏");
 //   dialog->onEnterListener([] { /* send the player to the channel's side bar */ });
 //   dialog->Show();     // enter: the listener runs, the dialog stays; close: hidden
 //

@@ -1,7 +1,7 @@
 // QKSideBarManager: the side bar that some channels reward players for entering the
 // game from. A channel module shows and hides it; nothing else in the SDK does.
 //
-//   QKSideBarManager::ShowSidebar(120, 120, 0, 1150, true, "小小黑洞", [] { /* to the side bar */ });
+//   QKSideBarManager::ShowSidebar(120, 120, 0, 1150, true, "示例游戏", [] { /* to the side bar */ });
 //   QKSideBarManager::HideSidebar();          // the icon only; a dialog on screen stays
 //
 // The icon is built by the first call and keeps that geometry; its tap opens the guide

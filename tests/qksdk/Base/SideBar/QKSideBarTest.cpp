@@ -58,7 +58,7 @@ void expectView(const QKSDK::UI::View::QKAbstractView* v, glm::vec2 size, glm::v
 }
 
 TEST_F(QKSideBarTest, IconSitsAtItsScreenPixelsAndKeepsItsFirstGeometry) {
-    QKSideBarManager::ShowSidebar(108, 120, 30, 1152, false, "黑洞", nullptr);
+    QKSideBarManager::ShowSidebar(108, 120, 30, 1152, false, "游戏", nullptr);
     ASSERT_TRUE(QKSideBarManager::isOnDisplay());
     auto& icon = *QKSideBarManager::sideBarIcon->sidebarIcon;
     layOut();
@@ -69,7 +69,7 @@ TEST_F(QKSideBarTest, IconSitsAtItsScreenPixelsAndKeepsItsFirstGeometry) {
     EXPECT_FLOAT_EQ(r.height, 120);
     EXPECT_EQ(icon.sprite()->name, "Assets/Resources/_qksdk_ui/sidebar/qk_sidebar_icon");
 
-    QKSideBarManager::ShowSidebar(50, 50, 500, 100, false, "黑洞", nullptr);
+    QKSideBarManager::ShowSidebar(50, 50, 500, 100, false, "游戏", nullptr);
     layOut();
     EXPECT_EQ(icon.transform().screenRect().x, r.x);
     EXPECT_EQ(icon.sizeDelta(), glm::vec2(108, 120));
@@ -88,7 +88,7 @@ TEST_F(QKSideBarTest, DialogLayoutInPortraitAndLandscape) {
         QKSideBarManager::Reset();
         QKUiManager::Reset();
         kestle::Screen::setSize(k.screenW, k.screenH);
-        QKSideBarManager::ShowSidebar(100, 100, 0, 0, true, "黑洞", nullptr);
+        QKSideBarManager::ShowSidebar(100, 100, 0, 0, true, "游戏", nullptr);
         auto& d = dialog();
         const float W = static_cast<float>(k.W), H = static_cast<float>(k.H);
         EXPECT_EQ(d.panelWidth(), k.W);
@@ -111,22 +111,22 @@ TEST_F(QKSideBarTest, DialogLayoutInPortraitAndLandscape) {
 }
 
 TEST_F(QKSideBarTest, NoRewardMeansNoStepPictureOrRewardIcon) {
-    QKSideBarManager::ShowSidebar(100, 100, 0, 0, false, "黑洞", nullptr);
+    QKSideBarManager::ShowSidebar(100, 100, 0, 0, false, "游戏", nullptr);
     EXPECT_EQ(dialog().stepPicture, nullptr);
     EXPECT_EQ(dialog().rewardIcon, nullptr);
     // A later call with a reward adds them to the same dialog; without one they hide.
-    QKSideBarManager::ShowSidebar(100, 100, 0, 0, true, "黑洞", nullptr);
+    QKSideBarManager::ShowSidebar(100, 100, 0, 0, true, "游戏", nullptr);
     ASSERT_NE(dialog().rewardIcon, nullptr);
     EXPECT_TRUE(dialog().rewardIcon->active());
-    QKSideBarManager::ShowSidebar(100, 100, 0, 0, false, "黑洞", nullptr);
+    QKSideBarManager::ShowSidebar(100, 100, 0, 0, false, "游戏", nullptr);
     EXPECT_FALSE(dialog().stepPicture->active());
     EXPECT_FALSE(dialog().rewardIcon->active());
 }
 
 TEST_F(QKSideBarTest, GameNameOverSixCharactersIsShortened) {
     struct Case { const char* name; const char* shown; };
-    for (auto c : {Case{"黑洞大作战吧", "黑洞大作战吧"}, Case{"黑洞大作战吧呀", "黑洞大作战..."},
-                   Case{"HoleRun", "HoleR..."}, Case{"Hole", "Hole"}, Case{"", ""}}) {
+    for (auto c : {Case{"一二三四五六", "一二三四五六"}, Case{"一二三四五六七", "一二三四五..."},
+                   Case{"Puzzles", "Puzzl..."}, Case{"Game", "Game"}, Case{"", ""}}) {
         QKSideBarManager::ShowSidebar(100, 100, 0, 0, false, c.name, nullptr);
         EXPECT_EQ(dialog().gameNameText->content(), c.shown) << c.name;
     }
@@ -152,7 +152,7 @@ TEST_F(QKSideBarTest, OneDialogServesEveryCall) {
 
 TEST_F(QKSideBarTest, IconTapOpensDialogWhoseEnterCallsTheNewestListener) {
     int firstJumps = 0, secondJumps = 0;
-    QKSideBarManager::ShowSidebar(120, 120, 0, 600, true, "黑洞", [&] { ++firstJumps; });
+    QKSideBarManager::ShowSidebar(120, 120, 0, 600, true, "游戏", [&] { ++firstJumps; });
     EXPECT_FALSE(gameInputBlocked()) << "the icon alone leaves the game's UI usable";
     ASSERT_TRUE(tap("QKSideBarIcon/QKSprite"));
     EXPECT_TRUE(dialog().isVisible());
@@ -165,14 +165,14 @@ TEST_F(QKSideBarTest, IconTapOpensDialogWhoseEnterCallsTheNewestListener) {
     EXPECT_TRUE(QKSideBarManager::isOnDisplay());
     EXPECT_FALSE(gameInputBlocked());
 
-    QKSideBarManager::ShowSidebar(120, 120, 0, 600, true, "黑洞", [&] { ++secondJumps; });
+    QKSideBarManager::ShowSidebar(120, 120, 0, 600, true, "游戏", [&] { ++secondJumps; });
     ASSERT_TRUE(tap("QKSideBarIcon/QKSprite"));
     ASSERT_TRUE(tap("enterButton"));
     EXPECT_EQ(firstJumps, 1);
     EXPECT_EQ(secondJumps, 1);
 
     // Without a jump listener enter does nothing; hiding the side bar leaves the dialog.
-    QKSideBarManager::ShowSidebar(120, 120, 0, 600, true, "黑洞", nullptr);
+    QKSideBarManager::ShowSidebar(120, 120, 0, 600, true, "游戏", nullptr);
     EXPECT_TRUE(tap("enterButton"));
     QKSideBarManager::HideSidebar();
     EXPECT_FALSE(QKSideBarManager::isOnDisplay());
@@ -182,14 +182,14 @@ TEST_F(QKSideBarTest, IconTapOpensDialogWhoseEnterCallsTheNewestListener) {
 
 TEST_F(QKSideBarTest, MissingPicturesAreLoggedAndDrawnSquare) {
     std::filesystem::remove_all(dataDir() / "assets" / "Resources" / "_qksdk_ui");
-    QKSideBarManager::ShowSidebar(100, 100, 0, 0, true, "黑洞", nullptr);
+    QKSideBarManager::ShowSidebar(100, 100, 0, 0, true, "游戏", nullptr);
     EXPECT_TRUE(log().contains("missing picture _qksdk_ui/sidebar/qk_sidebar_dialog_bg"));
     EXPECT_EQ(dialog().panelWidth(), 1080);
     EXPECT_EQ(dialog().enterButton->sizeDelta(), glm::vec2(540, 540));
 }
 
 TEST_F(QKSideBarTest, IconWithoutSizeIsLoggedAndStillBuilt) {
-    QKSideBarManager::ShowSidebar(0, -5, 10, 10, false, "黑洞", nullptr);
+    QKSideBarManager::ShowSidebar(0, -5, 10, 10, false, "游戏", nullptr);
     EXPECT_TRUE(log().contains("icon size 0 x -5 is not positive", kestle::LogLevel::Warning));
     EXPECT_TRUE(QKSideBarManager::isOnDisplay());
     EXPECT_FALSE(tap("QKSideBarIcon/QKSprite"));
@@ -197,7 +197,7 @@ TEST_F(QKSideBarTest, IconWithoutSizeIsLoggedAndStillBuilt) {
 
 TEST_F(QKSideBarTest, ShippedPicturesLoad) {
     kestle::Application::setAssetsPath(assetsDir().string());
-    QKSideBarManager::ShowSidebar(100, 100, 0, 0, true, "黑洞", nullptr);
+    QKSideBarManager::ShowSidebar(100, 100, 0, 0, true, "游戏", nullptr);
     EXPECT_FALSE(log().contains("missing picture"));
 }
 
