@@ -57,7 +57,8 @@ QKSideBarDialog::QKSideBarDialog(bool bReward, const std::string& gameName) : UI
     });
 
     const int c = W_ / 10;
-    closeButton = addPicture("closeButton", QKSideBarPictures::Load(QKSideBarPictures::CLOSE), c, c, static_cast<float>(b), static_cast<float>(H_ / 2));
+    closeButton = addPicture("closeButton", QKSideBarPictures::Load(QKSideBarPictures::CLOSE), c, c,
+                             static_cast<float>(b), static_cast<float>(H_ / 2));
     closeButton->setClickListener([canvas = canvasObject_] {
         if (auto* o = canvas.get()) o->setActive(false);
         QKUiManager::OnObjectStatusChange();
