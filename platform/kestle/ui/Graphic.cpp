@@ -2,6 +2,7 @@
 
 #include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/GameObject.h"
+#include "platform/kestle/JsonRead.h"
 #include "platform/kestle/Log.h"
 #include "platform/kestle/Template.h"
 #include "platform/kestle/ui/Canvas.h"
@@ -58,6 +59,22 @@ std::shared_ptr<Font> Font::load(const std::string& address) {
     auto slash = address.find_last_of('/');
     f->name = doc->value("family", slash == std::string::npos ? address : address.substr(slash + 1));
     return f;
+}
+
+std::shared_ptr<Sprite> Sprite::load(const std::string& address) {
+    std::string err;
+    auto doc = readJsonAsset(address, &err);
+    if (!doc || !doc->is_object()) {
+        Log::warning("Sprite: cannot load \"" + address + "\"" + (err.empty() ? std::string() : ": " + err));
+        return nullptr;
+    }
+    auto w = doc->contains("width") ? jsonReal<float>((*doc)["width"]) : std::nullopt;
+    auto h = doc->contains("height") ? jsonReal<float>((*doc)["height"]) : std::nullopt;
+    if (!w || !h || !(*w > 0) || !(*h > 0)) {
+        Log::warning("Sprite: \"" + address + "\" needs a positive \"width\" and \"height\"");
+        return nullptr;
+    }
+    return create(address, *w, *h);
 }
 
 Rect Graphic::clippedScreenRect() const {
