@@ -2,6 +2,8 @@
 
 #include "ui/widgets/CustomJoyStick.h"
 
+#include "gameplay/joystick/JoyStick.h"
+
 #include "platform/wexa/Factory.h"
 #include "platform/wexa/Package.h"
 #include "platform/wexa/Root.h"
@@ -26,4 +28,5 @@ TEST_F(EngineTest, RegisterWexBindsTheWidgetClassesOfTheirItems) {
     wexa::Package::removeAllPackages();
     wexa::Factory::reset();
     wexa::Root::reset();
+    JoyStick::reset(); // the widget switched the joystick to UI mode
 }
