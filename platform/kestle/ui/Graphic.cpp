@@ -68,13 +68,19 @@ std::shared_ptr<Sprite> Sprite::load(const std::string& address) {
         Log::warning("Sprite: cannot load \"" + address + "\"" + (err.empty() ? std::string() : ": " + err));
         return nullptr;
     }
-    auto w = doc->contains("width") ? jsonReal<float>((*doc)["width"]) : std::nullopt;
-    auto h = doc->contains("height") ? jsonReal<float>((*doc)["height"]) : std::nullopt;
-    if (!w || !h || !(*w > 0) || !(*h > 0)) {
+    // A missing or non-numeric side reads as 0 and is refused below.
+    auto side = [&doc](const char* key) {
+        auto it = doc->find(key);
+        if (it == doc->end()) return 0.0f;
+        return jsonReal<float>(*it).value_or(0.0f);
+    };
+    const float w = side("width");
+    const float h = side("height");
+    if (!(w > 0) || !(h > 0)) {
         Log::warning("Sprite: \"" + address + "\" needs a positive \"width\" and \"height\"");
         return nullptr;
     }
-    return create(address, *w, *h);
+    return create(address, w, h);
 }
 
 Rect Graphic::clippedScreenRect() const {
