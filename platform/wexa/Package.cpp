@@ -233,6 +233,14 @@ void applyKind(Node& n, const json& d, Component* parent) {
         }
     }
     if (auto* c = n.as<Component>()) c->setOpaque(flag(d, "opaque", c->opaque()));
+    if (auto* g = n.as<Group>()) {
+        g->setColumnGap(num(d, "columnGap", g->columnGap()));
+        g->setLineGap(num(d, "lineGap", g->lineGap()));
+        std::string lay = text(d, "layout");
+        if (!lay.empty())
+            g->setLayout(lay == "horizontal" ? GroupLayout::Horizontal : lay == "vertical" ? GroupLayout::Vertical
+                                                                                         : GroupLayout::None);
+    }
     if (auto* list = n.as<List>()) {
         std::string lay = text(d, "layout");
         if (!lay.empty())

@@ -1,0 +1,33 @@
+// The battle revive: for the ad "mode13_super_revive" the popup posts
+// "MSG_BATTLE_GAME_REVIVE" (next pump) and closes. Giving up ends the stage as not won,
+// closes, asks for the continue screen ("GAME_STAGE_REFRESH", "MSG_SHOW_CONTINUE_UI")
+// and resumes the regeneration of the versus ticket "820".
+#pragma once
+#include "ui/panels/offers/OfferFrame.h"
+
+#include "framework/view/PanelBase.h"
+
+namespace wexa {
+class Button;
+}
+
+class PanelSuperRevive : public PanelBase {
+public:
+    static constexpr const char* MSG_BATTLE_GAME_REVIVE = "MSG_BATTLE_GAME_REVIVE";
+
+    std::string advName;
+    wexa::Button* buttonAd = nullptr;
+    wexa::Button* buttonOk = nullptr;
+
+    std::string PANEL_NAME() override { return "超级复活"; }
+    std::string getSourceName() override { return "ui://main/PanelSuperRevive"; }
+    void getExportNodeNames() override;
+    void onLoaded() override;
+
+    void on_click_buttonAd();
+    void on_click_buttonOk();
+    void onMsgAdvShow(const AdvUserData& e);
+
+private:
+    offer_frame::OfferRequests requests;
+};
