@@ -8,8 +8,6 @@
 #include "platform/wexa/Component.h"
 #include "platform/wexa/Image.h"
 
-using offer_frame::setVisible;
-
 void PanelAddTime::getExportNodeNames() {
     bindStandardNodes({}, [this] { on_click_button_ad(); }, [this] { decline(); });
     const std::string src = getSourceName();
@@ -28,10 +26,10 @@ void PanelAddTime::onLoaded() {
     mgrAdv::statisVideoShow(AD_POINT);
     if (ctx && ctx->bTimeEnd) {
         const bool mode28 = mgrGame::usingModeId == 28;
-        setVisible(imageTimeEnd2, mode28);
-        setVisible(timeIcon2, mode28);
-        setVisible(imageTimeEnd, !mode28);
-        setVisible(timeIcon, !mode28);
+        offer_frame::setVisible(imageTimeEnd2, mode28);
+        offer_frame::setVisible(timeIcon2, mode28);
+        offer_frame::setVisible(imageTimeEnd, !mode28);
+        offer_frame::setVisible(timeIcon, !mode28);
     }
     applyCloseLayout();
     startAdPulse();
