@@ -60,9 +60,7 @@ protected:
         QKSDK::Reflecter::QKSdkMiddleware::resetForTest(std::make_shared<QKSDK::Reflecter::NativeBridge>());
         SdkBridge::init();
         kestle::GameObject::create("Main")->addComponent<mgrAdv>();
-        mgrGame::currSaveInfo = mgrGame::SaveInfo{};
-        mgrGame::loadRecord();
-        mgrGame::usingModeId = 0;
+        resetProgress();
         ProgressPanels::registerPanel(ProgressPanels::PANEL_GOT_NEW_SKIN,
                                       [this](std::any ctx) { gotNewSkin.push_back(std::move(ctx)); });
     }
@@ -74,6 +72,14 @@ protected:
         QKSDK::Reflecter::QKSdkMiddleware::resetForTest();
         QKSDK::Reflecter::QKSdkHosts::reset();
         UiPanelTest::TearDown();
+    }
+
+    // The player's progress as a first start leaves it (nothing saved).
+    static void resetProgress() {
+        FileRecord::resetRecord();
+        mgrGame::currSaveInfo = mgrGame::SaveInfo{};
+        mgrGame::loadRecord();
+        mgrGame::usingModeId = 0;
     }
 
     static void loadTables() {

@@ -152,8 +152,7 @@ TEST_F(OfferRoads, OwnSuccessClosesAndOthersAreIgnored) {
         EXPECT_TRUE(p->isClosed());
         EXPECT_EQ(ev.list, r.afterSuccess);
         EXPECT_EQ(state(), r.successState);
-        mgrGame::currSaveInfo = mgrGame::SaveInfo{};
-        mgrGame::loadRecord();
+        resetProgress();
         gotNewSkin.clear();
     }
 }

@@ -33,8 +33,9 @@ TEST_F(PopupDetails, Mode19CountdownShowsFourToZeroThenDeclinesAtSixSeconds) {
     ASSERT_TRUE(p->labelLeftTime);
     EXPECT_EQ(p->labelLeftTime->text(), "剩余5秒"); // the package's text until the first tick
     Strings shown;
+    // Half a second past each tick.
     for (int s = 1; s <= 5; ++s) {
-        runFrames(s == 1 ? 62 : 60);
+        runFrames(s == 1 ? 90 : 60);
         shown.push_back(p->labelLeftTime->text());
     }
     EXPECT_EQ(shown, (Strings{"剩余4秒", "剩余3秒", "剩余2秒", "剩余1秒", "剩余0秒"}));
@@ -58,7 +59,7 @@ TEST_F(PopupDetails, Mode19AdTapStopsTheCountdownWhateverTheAdDoes) {
         int closes = 0, revives = 0;
         panel_test::Messages bus({"MSG_UFO_GAME_REVIVE"});
         auto p = openLoaded<PanelMode19Revive>(PanelMode19ReviveContext([&] { ++revives; }, [&] { ++closes; }));
-        runFrames(3 * 60 + 2);
+        runFrames(3 * 60 + 30);
         EXPECT_EQ(p->labelLeftTime->text(), "剩余2秒");
         click(p->buttonAd);
         EXPECT_EQ(requestedNames(), Strings{"mode19_game_revive"});
@@ -96,15 +97,15 @@ TEST_F(PopupDetails, PayoutOffersFourTimesInTheLargestUnitAndPaysItOnce) {
     };
     const Case cases[] = {
         {{2.5f, "K"}, "+10K", {10.0f, "K"}},
-        {{0.3f, ""}, "+1_2", {1.2f, ""}},
+        {{0.3f, ""}, "+1_2", {1.2f, ""}}, // plain money is paid in whole units
         {{250.0f, "K"}, "+1M", {1.0f, "M"}},   // not +1000K
         {{0.625f, "M"}, "+2_5M", {2.5f, "M"}},
         {{300.0f, ""}, "+1_2K", {1.2f, "K"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        mgrGame::currSaveInfo = mgrGame::SaveInfo{};
-        mgrGame::loadRecord();
+        resetProgress();
+        const ItemMoney before = mgrGame::getPlayerItemMoney();
         auto p = openLoaded<PanelOutputMoney>(PanelOutputMoneyContext(c.payout));
         ASSERT_TRUE(p->labelRewardNum && p->ctx);
         EXPECT_EQ(p->labelRewardNum->text(), c.text);
@@ -119,8 +120,9 @@ TEST_F(PopupDetails, PayoutOffersFourTimesInTheLargestUnitAndPaysItOnce) {
         channel->reply("/c/openAdvResult", Json{{"code", 1}, {"userData", sent.back()["userData"]}, {"msg", "x"}});
         step();
         EXPECT_TRUE(p->isClosed());
-        EXPECT_EQ(mgrGame::getPlayerItemMoney().unit, c.paid.unit);
-        EXPECT_NEAR(mgrGame::getPlayerItemMoney().pirce, c.paid.pirce, 1e-4);
+        const ItemMoney expected = mgrGame::addItemMoneyPrice(before, c.paid);
+        EXPECT_EQ(mgrGame::getPlayerItemMoney().unit, expected.unit);
+        EXPECT_NEAR(mgrGame::getPlayerItemMoney().pirce, expected.pirce, 1e-4);
     }
 }
 
