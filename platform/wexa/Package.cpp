@@ -501,6 +501,9 @@ void buildContent(const PackageItem& item, Node& node, int depth) {
                 std::string cat = at + " children[" + std::to_string(i) + "]";
                 if (NodePtr c = buildChild(*pkg, (*it)[i], *com, cat, depth)) com->addChild(c);
             }
+            // Members join their group before they are children; lay out once all are.
+            for (auto& c : com->children())
+                if (auto* g = c->as<Group>()) g->layoutMembers();
         }
         if (auto it = d.find("transitions"); it != d.end() && it->is_array()) {
             for (std::size_t i = 0; i < it->size(); ++i) {
