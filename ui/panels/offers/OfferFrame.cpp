@@ -5,7 +5,6 @@
 #include "framework/config/cop_db.h"
 #include "framework/event/BASE_MSG.h"
 #include "framework/event/QKEventDispatcher.h"
-#include "framework/view/ExportViewTool.h"
 #include "platform/kestle/Log.h"
 #include "platform/wexa/Button.h"
 #include "platform/wexa/Group.h"
@@ -40,13 +39,6 @@ void listenAdvShow(PanelBase& panel, std::function<void(const AdvUserData&)> han
     QKEventDispatcher::RegisterEvent(BASE_MSG::ADV_SHOW_SUC, &panel, [handler = std::move(handler)](const std::any& d) {
         if (const auto* e = std::any_cast<AdvUserData>(&d)) handler(*e);
     });
-}
-
-void bindTwoButtons(PanelBase& panel, wexa::Button*& buttonAd, wexa::Button*& buttonOk, std::function<void()> onAd,
-                    std::function<void()> onOk) {
-    const std::string src = panel.getSourceName();
-    ExportViewTool::bindButton(*panel.resNode, src, "buttonAd", buttonAd, std::move(onAd));
-    ExportViewTool::bindButton(*panel.resNode, src, "buttonOk", buttonOk, std::move(onOk));
 }
 
 void setVisible(wexa::Node* n, bool v) {
@@ -97,6 +89,11 @@ tween::SequencePtr adButtonPulse(wexa::Node* button) {
 void killSequence(tween::SequencePtr& seq) {
     if (seq) seq->kill();
     seq.reset();
+}
+
+void closeThen(PanelBase& panel, std::function<void()> after) {
+    panel.close(false);
+    if (after) after();
 }
 
 void closeForMissingContext(PanelBase& panel, const std::string& contextClass, const std::any& given) {

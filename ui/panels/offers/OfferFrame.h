@@ -52,10 +52,6 @@ private:
 // Registers the popup's success handler for "ADV_SHOW_SUC" (ends with the panel).
 void listenAdvShow(PanelBase& panel, std::function<void(const AdvUserData&)> handler);
 
-// Binds the two-button popups' "cc_buttonAd" and "cc_buttonOk".
-void bindTwoButtons(PanelBase& panel, wexa::Button*& buttonAd, wexa::Button*& buttonOk, std::function<void()> onAd,
-                    std::function<void()> onOk);
-
 // The standard close layout from b_toutiao_ad_close_style and b_word_continue_close_ui.
 void applyCloseLayout(wexa::Node* cross, wexa::Node* no, wexa::Node* continueClose);
 
@@ -78,6 +74,10 @@ tween::SequencePtr makeScalePulse(wexa::Node& node, tween::Ease ease = tween::kD
 tween::SequencePtr adButtonPulse(wexa::Node* button);
 // Kills a sequence when there is one and drops it.
 void killSequence(tween::SequencePtr& seq);
+
+// Closes the popup, then runs `after` (taken before: the close disposes the popup and
+// the context that held it).
+void closeThen(PanelBase& panel, std::function<void()> after);
 
 // The context when it is of class T, else null.
 template <class T>

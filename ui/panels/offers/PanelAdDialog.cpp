@@ -39,14 +39,10 @@ void PanelAdDialog::on_click_button_yes() {
 
 void PanelAdDialog::on_click_button_no() {
     kestle::Log::info("---> on_click_button_no");
-    auto callback = ctx ? ctx->cancleCallback : EmptyCallback{};
-    close(false);
-    if (callback) callback();
+    offer_frame::closeThen(*this, ctx ? ctx->cancleCallback : EmptyCallback{});
 }
 
 void PanelAdDialog::onMsgAdvShow(const AdvUserData& e) {
     if (!ctx || !requests.answers(e, ctx->advName)) return;
-    auto callback = ctx->sureCallback;
-    close(false);
-    if (callback) callback();
+    offer_frame::closeThen(*this, ctx->sureCallback);
 }

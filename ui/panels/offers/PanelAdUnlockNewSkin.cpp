@@ -19,8 +19,7 @@ void PanelAdUnlockNewSkin::getExportNodeNames() {
     ExportViewTool::bindNode(*resNode, src, "labelDesc1", labelDesc1);
     ExportViewTool::bindNode(*resNode, src, "labelDesc2", labelDesc2);
     ExportViewTool::bindNode(*resNode, src, "groupBtns", groupBtns);
-    offer_frame::bindTwoButtons(*this, buttonAd, buttonOk, [this] { on_click_buttonAd(); },
-                                [this] { on_click_buttonOk(); });
+    bindTwoButtons([this] { on_click_buttonAd(); }, [this] { on_click_buttonOk(); });
 }
 
 std::string PanelAdUnlockNewSkin::bonusText(int addType, int addCount) {

@@ -5,20 +5,18 @@
 // close animation. Needs its context, with a skin that has a skin_template_db row.
 #pragma once
 #include "ui/panels/offers/OfferContexts.h"
-#include "ui/panels/offers/OfferFrame.h"
+#include "ui/panels/offers/PanelTwoButtonOffer.h"
 
-#include "framework/view/PanelBase.h"
 
 #include <optional>
 
 namespace wexa {
-class Button;
 class Group;
 class Loader;
 class Text;
 } // namespace wexa
 
-class PanelAdUnlockNewSkin : public PanelBase {
+class PanelAdUnlockNewSkin : public PanelTwoButtonOffer {
 public:
     PanelAdUnlockNewSkin();
 
@@ -28,8 +26,6 @@ public:
     wexa::Text* labelDesc1 = nullptr;
     wexa::Text* labelDesc2 = nullptr;
     wexa::Group* groupBtns = nullptr;
-    wexa::Button* buttonOk = nullptr;
-    wexa::Button* buttonAd = nullptr;
 
     std::string PANEL_NAME() override { return "广告解锁新皮肤界面"; }
     std::string getSourceName() override { return "ui://main/PanelAdUnlockNewSkin"; }
@@ -44,6 +40,4 @@ public:
     // "威力+7%", "速度+5", "时间+4s" by addType 3, 2, 1; empty for any other type.
     static std::string bonusText(int addType, int addCount);
 
-private:
-    offer_frame::OfferRequests requests;
 };

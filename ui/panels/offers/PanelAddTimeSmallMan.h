@@ -3,24 +3,17 @@
 // callback (the stage controller ends the stage), then closes. Needs its context.
 #pragma once
 #include "ui/panels/offers/OfferContexts.h"
-#include "ui/panels/offers/OfferFrame.h"
+#include "ui/panels/offers/PanelTwoButtonOffer.h"
 
-#include "framework/view/PanelBase.h"
 
 #include <optional>
 
-namespace wexa {
-class Button;
-}
-
-class PanelAddTimeSmallMan : public PanelBase {
+class PanelAddTimeSmallMan : public PanelTwoButtonOffer {
 public:
     PanelAddTimeSmallMan() : advName("mode18_super_revive") {}
 
     std::string advName;
     std::optional<PanelAddTimeSmallManContext> ctx;
-    wexa::Button* buttonAd = nullptr;
-    wexa::Button* buttonOk = nullptr;
 
     std::string PANEL_NAME() override { return "小人模式加时间"; }
     std::string getSourceName() override { return "ui://main/PanelAddTimeSmallMan"; }
@@ -31,6 +24,4 @@ public:
     void on_click_buttonOk();
     void onMsgAdvShow(const AdvUserData& e);
 
-private:
-    offer_frame::OfferRequests requests;
 };

@@ -90,10 +90,7 @@ void PanelFreeSkin::on_click_button_ad() {
 }
 
 void PanelFreeSkin::closeAndCallBack() {
-    // Kept: the close disposes the panel, and its context with it.
-    auto callback = ctx ? ctx->callback : EmptyCallback{};
-    close(false);
-    if (callback) callback();
+    offer_frame::closeThen(*this, ctx ? ctx->callback : EmptyCallback{});
 }
 
 void PanelFreeSkin::decline() {

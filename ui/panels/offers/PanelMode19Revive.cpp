@@ -10,8 +10,7 @@
 
 void PanelMode19Revive::getExportNodeNames() {
     ExportViewTool::bindNode(*resNode, getSourceName(), "labelLeftTime", labelLeftTime);
-    offer_frame::bindTwoButtons(*this, buttonAd, buttonOk, [this] { on_click_buttonAd(); },
-                                [this] { on_click_buttonOk(); });
+    bindTwoButtons([this] { on_click_buttonAd(); }, [this] { on_click_buttonOk(); });
 }
 
 void PanelMode19Revive::onLoaded() {
@@ -55,16 +54,11 @@ void PanelMode19Revive::onMsgAdvShow(const AdvUserData& e) {
 
 void PanelMode19Revive::doRevive() {
     QKEventDispatcher::DispatchEvent(BASE_MSG::MSG_UFO_GAME_REVIVE);
-    // Kept: the close disposes the panel, and its context with it.
-    auto callback = ctx ? ctx->reviveCallback : EmptyCallback{};
-    close(false);
-    if (callback) callback();
+    offer_frame::closeThen(*this, ctx ? ctx->reviveCallback : EmptyCallback{});
 }
 
 void PanelMode19Revive::doClose() {
-    auto callback = ctx ? ctx->closeCallback : EmptyCallback{};
-    close(false);
-    if (callback) callback();
+    offer_frame::closeThen(*this, ctx ? ctx->closeCallback : EmptyCallback{});
 }
 
 void PanelMode19Revive::dispose() {

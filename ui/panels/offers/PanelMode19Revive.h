@@ -6,19 +6,17 @@
 // (bAded) both buttons are ignored. Works without a context (then no callback runs).
 #pragma once
 #include "ui/panels/offers/OfferContexts.h"
-#include "ui/panels/offers/OfferFrame.h"
+#include "ui/panels/offers/PanelTwoButtonOffer.h"
 
 #include "framework/timer/Timer.h"
-#include "framework/view/PanelBase.h"
 
 #include <optional>
 
 namespace wexa {
-class Button;
 class Text;
 } // namespace wexa
 
-class PanelMode19Revive : public PanelBase {
+class PanelMode19Revive : public PanelTwoButtonOffer {
 public:
     PanelMode19Revive() : advId("mode19_game_revive") {}
 
@@ -28,8 +26,6 @@ public:
     Timer loopTimer;
     bool bAded = false;
     wexa::Text* labelLeftTime = nullptr;
-    wexa::Button* buttonAd = nullptr;
-    wexa::Button* buttonOk = nullptr;
 
     std::string PANEL_NAME() override { return "飞碟模式复活界面"; }
     std::string getSourceName() override { return "ui://main/PanelMode19Revive"; }
@@ -45,5 +41,4 @@ public:
 
 private:
     void onTick();
-    offer_frame::OfferRequests requests;
 };

@@ -5,8 +5,7 @@
 #include "platform/kestle/Log.h"
 
 void PanelSuperDoubleUFO::getExportNodeNames() {
-    offer_frame::bindTwoButtons(*this, buttonAd, buttonOk, [this] { on_click_buttonAd(); },
-                                [this] { on_click_buttonOk(); });
+    bindTwoButtons([this] { on_click_buttonAd(); }, [this] { on_click_buttonOk(); });
 }
 
 void PanelSuperDoubleUFO::onLoaded() {
@@ -22,9 +21,7 @@ void PanelSuperDoubleUFO::on_click_buttonAd() {
 }
 
 void PanelSuperDoubleUFO::closeAndCallBack() {
-    auto callback = ctx ? ctx->callback : EmptyCallback{};
-    close(false);
-    if (callback) callback();
+    offer_frame::closeThen(*this, ctx ? ctx->callback : EmptyCallback{});
 }
 
 void PanelSuperDoubleUFO::on_click_buttonOk() {

@@ -4,24 +4,17 @@
 // one. Works without a context.
 #pragma once
 #include "ui/panels/offers/OfferContexts.h"
-#include "ui/panels/offers/OfferFrame.h"
+#include "ui/panels/offers/PanelTwoButtonOffer.h"
 
-#include "framework/view/PanelBase.h"
 
 #include <optional>
 
-namespace wexa {
-class Button;
-}
-
-class PanelSuperDoubleUFO : public PanelBase {
+class PanelSuperDoubleUFO : public PanelTwoButtonOffer {
 public:
     PanelSuperDoubleUFO() : advId("mode19_attr_double") {}
 
     std::string advId;
     std::optional<PanelSuperDoubleUFOContext> ctx;
-    wexa::Button* buttonAd = nullptr;
-    wexa::Button* buttonOk = nullptr;
 
     std::string PANEL_NAME() override { return "飞碟模式超级加倍界面"; }
     std::string getSourceName() override { return "ui://main/PanelSuperDoubleUFO"; }
@@ -34,5 +27,4 @@ public:
 
 private:
     void closeAndCallBack();
-    offer_frame::OfferRequests requests;
 };

@@ -9,8 +9,7 @@
 #include "platform/kestle/Log.h"
 
 void PanelSuperRevive::getExportNodeNames() {
-    offer_frame::bindTwoButtons(*this, buttonAd, buttonOk, [this] { on_click_buttonAd(); },
-                                [this] { on_click_buttonOk(); });
+    bindTwoButtons([this] { on_click_buttonAd(); }, [this] { on_click_buttonOk(); });
 }
 
 void PanelSuperRevive::onLoaded() {

@@ -3,21 +3,14 @@
 // closes, asks for the continue screen ("GAME_STAGE_REFRESH", "MSG_SHOW_CONTINUE_UI")
 // and resumes the regeneration of the versus ticket "820".
 #pragma once
-#include "ui/panels/offers/OfferFrame.h"
+#include "ui/panels/offers/PanelTwoButtonOffer.h"
 
-#include "framework/view/PanelBase.h"
 
-namespace wexa {
-class Button;
-}
-
-class PanelSuperRevive : public PanelBase {
+class PanelSuperRevive : public PanelTwoButtonOffer {
 public:
     static constexpr const char* MSG_BATTLE_GAME_REVIVE = "MSG_BATTLE_GAME_REVIVE";
 
     std::string advName;
-    wexa::Button* buttonAd = nullptr;
-    wexa::Button* buttonOk = nullptr;
 
     std::string PANEL_NAME() override { return "超级复活"; }
     std::string getSourceName() override { return "ui://main/PanelSuperRevive"; }
@@ -28,6 +21,4 @@ public:
     void on_click_buttonOk();
     void onMsgAdvShow(const AdvUserData& e);
 
-private:
-    offer_frame::OfferRequests requests;
 };

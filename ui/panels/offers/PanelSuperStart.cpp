@@ -29,9 +29,7 @@ void PanelSuperStart::on_click_button_ad() {
 }
 
 void PanelSuperStart::closeAndCallBack() {
-    auto callback = ctx ? ctx->callback : std::function<void()>{};
-    close(false);
-    if (callback) callback();
+    offer_frame::closeThen(*this, ctx ? ctx->callback : std::function<void()>{});
 }
 
 void PanelSuperStart::decline() {
