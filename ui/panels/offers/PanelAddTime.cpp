@@ -42,7 +42,6 @@ void PanelAddTime::on_click_button_ad() {
 }
 
 void PanelAddTime::decline() {
-    kestle::Log::info("---> PanelAddTime declined");
     if (ctx && ctx->cancleCallback) ctx->cancleCallback();
     close(false);
 }

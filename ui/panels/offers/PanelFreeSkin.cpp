@@ -94,7 +94,6 @@ void PanelFreeSkin::closeAndCallBack() {
 }
 
 void PanelFreeSkin::decline() {
-    kestle::Log::info("---> PanelFreeSkin declined");
     closeAndCallBack();
 }
 

@@ -5,10 +5,7 @@
 #include "platform/kestle/Log.h"
 
 void PanelLevelupCapacity::getExportNodeNames() {
-    bindStandardNodes({.groupField = "groupAd"}, [this] { on_click_button_ad(); }, [this] {
-        kestle::Log::info("---> PanelLevelupCapacity declined");
-        close(false);
-    });
+    bindStandardNodes({.groupField = "groupAd"}, [this] { on_click_button_ad(); }, [this] { close(false); });
 }
 
 void PanelLevelupCapacity::onLoaded() {

@@ -5,10 +5,7 @@
 #include "platform/kestle/Log.h"
 
 void PanelLevelupScale::getExportNodeNames() {
-    bindStandardNodes({}, [this] { on_click_button_ad(); }, [this] {
-        kestle::Log::info("---> PanelLevelupScale declined");
-        close(false);
-    });
+    bindStandardNodes({}, [this] { on_click_button_ad(); }, [this] { close(false); });
 }
 
 void PanelLevelupScale::onLoaded() {

@@ -7,10 +7,8 @@
 #include "platform/kestle/Log.h"
 
 void PanelLevelupSpeed::getExportNodeNames() {
-    bindStandardNodes({.groupField = nullptr, .giveup = false}, [this] { on_click_button_ad(); }, [this] {
-        kestle::Log::info("---> PanelLevelupSpeed declined");
-        close(false);
-    });
+    bindStandardNodes({.groupField = nullptr, .giveup = false}, [this] { on_click_button_ad(); },
+                      [this] { close(false); });
 }
 
 bool PanelLevelupSpeed::hasNextSpeedLevel() {

@@ -9,15 +9,28 @@
 
 void PanelOffer::bindStandardNodes(const StandardNodes& nodes, EmptyCallback onAd, EmptyCallback onDecline) {
     const std::string src = getSourceName();
+    onDecline_ = std::move(onDecline);
     ExportViewTool::bindButton(*resNode, src, "button_ad", button_ad, std::move(onAd));
-    ExportViewTool::bindButton(*resNode, src, nodes.closeField, buttonClose, onDecline);
-    ExportViewTool::bindButton(*resNode, src, "button_no", button_no, onDecline);
-    ExportViewTool::bindButton(*resNode, src, "buttonContinueClose", buttonContinueClose, onDecline);
-    if (nodes.giveup) ExportViewTool::bindButton(*resNode, src, "buttonGiveup", buttonGiveup, onDecline);
+    ExportViewTool::bindButton(*resNode, src, nodes.closeField, buttonClose, [this] { on_click_buttonClose(); });
+    ExportViewTool::bindButton(*resNode, src, "button_no", button_no, [this] { on_click_button_no(); });
+    ExportViewTool::bindButton(*resNode, src, "buttonContinueClose", buttonContinueClose,
+                               [this] { on_click_buttonContinueClose(); });
+    if (nodes.giveup)
+        ExportViewTool::bindButton(*resNode, src, "buttonGiveup", buttonGiveup, [this] { on_click_buttonGiveup(); });
     ExportViewTool::bindButton(*resNode, src, "buttonNativeBannerGo", buttonNativeBannerGo,
                                [this] { on_click_buttonNativeBannerGo(); });
     if (nodes.groupField) ExportViewTool::bindNode(*resNode, src, nodes.groupField, groupBtns);
 }
+
+void PanelOffer::declineBy(const char* button) {
+    kestle::Log::info(std::string("---> on_click_") + button);
+    if (onDecline_) onDecline_();
+}
+
+void PanelOffer::on_click_buttonClose() { declineBy("buttonClose"); }
+void PanelOffer::on_click_button_no() { declineBy("button_no"); }
+void PanelOffer::on_click_buttonContinueClose() { declineBy("buttonContinueClose"); }
+void PanelOffer::on_click_buttonGiveup() { declineBy("buttonGiveup"); }
 
 void PanelOffer::on_click_buttonNativeBannerGo() { kestle::Log::info("---> on_click_buttonNativeBannerGo"); }
 

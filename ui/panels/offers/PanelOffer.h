@@ -42,7 +42,12 @@ public:
 
     void dispose() override;
 
-    // The native banner's go button only writes a log line.
+    // The decline buttons, each running the member's decline; the native banner's go
+    // button only writes a log line.
+    void on_click_buttonClose();
+    void on_click_button_no();
+    void on_click_buttonContinueClose();
+    void on_click_buttonGiveup();
     void on_click_buttonNativeBannerGo();
 
 protected:
@@ -66,5 +71,7 @@ protected:
     offer_frame::OfferRequests requests;
 
 private:
+    void declineBy(const char* button);
+    EmptyCallback onDecline_;
     std::string gridAdvName_;
 };

@@ -10,10 +10,7 @@
 #include "platform/wexa/Text.h"
 
 void PanelOutputMoney::getExportNodeNames() {
-    bindStandardNodes({}, [this] { on_click_button_ad(); }, [this] {
-        kestle::Log::info("---> PanelOutputMoney declined");
-        close(false);
-    });
+    bindStandardNodes({}, [this] { on_click_button_ad(); }, [this] { close(false); });
     const std::string src = getSourceName();
     ExportViewTool::bindNode(*resNode, src, "labelRewardNum", labelRewardNum);
     ExportViewTool::bindNode(*resNode, src, "LRT_comMoney", LRT_comMoney);

@@ -33,7 +33,6 @@ void PanelSuperStart::closeAndCallBack() {
 }
 
 void PanelSuperStart::decline() {
-    kestle::Log::info("---> PanelSuperStart declined");
     closeAndCallBack();
 }
 
