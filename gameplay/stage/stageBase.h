@@ -149,6 +149,8 @@ public:
     // Raised when a next-view load is started or given up on; a late answer of an older
     // load is dropped.
     int nextViewLoadSerial = 0;
+    // The templates the current and next views were built from.
+    std::shared_ptr<kestle::Template> currStageViewTemplate, nextStageViewTemplate;
     // The hole object (the one with playerHoleRealScript), or null.
     playerHoleRealScript* holeReal() const;
 
@@ -170,6 +172,8 @@ private:
     // `tornado`. Keys and prize boxes are skipped unless `withKeysAndPrizes`.
     int countViewTotal(kestle::GameObject* view, bool tornado, bool withKeysAndPrizes);
     void applyBadPhoneStyle(kestle::GameObject* view);
+    // Builds the current view from its template and prepares it; false without a view.
+    bool installCurrentView(const std::shared_ptr<kestle::Template>& t, const db_d::RowRef<db_d::stage_view_db>& row);
     void clearHoleLoad();
     void destroyCurrentViewForNext();
     void continueToNextView(bool showResult, int oldStageId);

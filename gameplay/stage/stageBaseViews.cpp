@@ -37,6 +37,7 @@
 #include "platform/kestle/Time.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tweens.h"
 
 #include <cmath>
 
@@ -74,7 +75,7 @@ void fetchView(const std::string& address, stageBase::ViewTemplateCallback cb) {
     }, DownloadPriority::pri0);
 }
 
-std::string statisStageName(int stageId) { return std::to_string(static_cast<int64_t>(stageId) + tbl::stagePointIdOffset()); }
+std::string statisStageName(int stageId) { return std::to_string(static_cast<int64_t>(stageId) + progress::tables::stagePointIdOffset()); }
 
 kestle::Color rgb(const std::vector<float>& v, kestle::Color fallback) {
     if (v.size() < 3) return fallback;
@@ -83,6 +84,13 @@ kestle::Color rgb(const std::vector<float>& v, kestle::Color fallback) {
 
 void setActive(const kestle::Handle<kestle::GameObject>& h, bool on) {
     if (auto* o = h.get()) o->setActive(on);
+}
+
+void resetViewPlacement(stageBase* s) {
+    if (auto* view = s->currStageViewObject.get()) {
+        view->transform().setPosition(glm::vec3(0.0f));
+        view->transform().setLocalScale(glm::vec3(stageBase::STAGE_VIEW_SCALE));
+    }
 }
 
 void destroyNow(kestle::Handle<kestle::GameObject>& h) {
@@ -169,32 +177,39 @@ void stageBase::loadCurrentStageView(std::function<void(bool)> callback) {
         auto* s = self.get();
         if (!s) return;
         s->bLoadingCurrStageView = false;
-        kestle::GameObject* view = t ? t->instantiate(&s->gameObject()) : nullptr;
-        if (!view) {
+        if (!s->installCurrentView(t, row)) {
             kestle::Log::error("stageBase: stage view " + address + " could not be loaded");
             if (callback) callback(false);
             return;
         }
-        if (auto* cam = s->mainCamera())
-            if (auto* parent = cam->parent() ? cam->parent() : cam)
-                if (auto* light = parent->getComponentInChildren<kestle::Light>(true))
-                    light->intensity = row->lightIntensity != 0 ? row->lightIntensity : 1.0f;
-        using RS = kestle::RenderSettings;
-        const bool own = !row->ambientSkyColor.empty();
-        RS::setAmbientSkyColor(own ? rgb(row->ambientSkyColor, kestle::Color{}) : kestle::Color{157 / 255.f, 165 / 255.f, 207 / 255.f, 1});
-        RS::setAmbientEquatorColor(own ? rgb(row->ambientEquatorColor, kestle::Color{}) : kestle::Color{86 / 255.f, 71 / 255.f, 106 / 255.f, 1});
-        RS::setAmbientGroundColor(own ? rgb(row->ambientGroundColor, kestle::Color{}) : kestle::Color{224 / 255.f, 203 / 255.f, 174 / 255.f, 1});
-        s->cleanEatedNextObjectList();
-        view->transform().setLocalScale(glm::vec3(STAGE_VIEW_SCALE));
-        s->currStageViewObject = kestle::Handle<kestle::GameObject>(view);
-        s->clearHoleLoad();
-        s->applyBadPhoneStyle(view);
-        s->prepareView(view);
-        const int total = s->countViewTotal(view, row->bTornado, false);
-        if (auto* hole = s->holeReal()) hole->setStageTotalEatedCount(total);
-        if (auto* lv = s->viewScript(view)) lv->adaptCamera();
         if (callback) callback(true);
     });
+}
+
+bool stageBase::installCurrentView(const std::shared_ptr<kestle::Template>& t,
+                                   const db_d::RowRef<db_d::stage_view_db>& row) {
+    kestle::GameObject* view = t && row ? t->instantiate(&gameObject()) : nullptr;
+    if (!view) return false;
+    currStageViewTemplate = t;
+    if (auto* cam = mainCamera())
+        if (auto* parent = cam->parent() ? cam->parent() : cam)
+            if (auto* light = parent->getComponentInChildren<kestle::Light>(true))
+                light->intensity = row->lightIntensity != 0 ? row->lightIntensity : 1.0f;
+    using RS = kestle::RenderSettings;
+    const bool own = !row->ambientSkyColor.empty();
+    RS::setAmbientSkyColor(own ? rgb(row->ambientSkyColor, kestle::Color{}) : kestle::Color{157 / 255.f, 165 / 255.f, 207 / 255.f, 1});
+    RS::setAmbientEquatorColor(own ? rgb(row->ambientEquatorColor, kestle::Color{}) : kestle::Color{86 / 255.f, 71 / 255.f, 106 / 255.f, 1});
+    RS::setAmbientGroundColor(own ? rgb(row->ambientGroundColor, kestle::Color{}) : kestle::Color{224 / 255.f, 203 / 255.f, 174 / 255.f, 1});
+    cleanEatedNextObjectList();
+    view->transform().setLocalScale(glm::vec3(STAGE_VIEW_SCALE));
+    currStageViewObject = kestle::Handle<kestle::GameObject>(view);
+    clearHoleLoad();
+    applyBadPhoneStyle(view);
+    prepareView(view);
+    const int total = countViewTotal(view, row->bTornado, false);
+    if (auto* hole = holeReal()) hole->setStageTotalEatedCount(total);
+    if (auto* lv = viewScript(view)) lv->adaptCamera();
+    return true;
 }
 
 void stageBase::loadNextStageView() {
@@ -229,6 +244,7 @@ void stageBase::loadNextStageView() {
         view->transform().setPosition(at.position);
         view->transform().setLocalScale(glm::vec3(at.scale));
         s->nextStageViewObject = kestle::Handle<kestle::GameObject>(view);
+        s->nextStageViewTemplate = t;
         s->prepareView(view);
         if (auto* lv = s->viewScript(view)) setActive(lv->mapBorderObject, false);
         if (mgrVideoRecorder::isSupportRecord() && db::cop_db::b_result_show_video_share == 1 &&
@@ -435,7 +451,9 @@ void stageBase::arriveAtNextView() {
     bNextStageViewMissing = false;
     destroyCurrentViewForNext();
     currStageViewObject = nextStageViewObject;
+    currStageViewTemplate = nextStageViewTemplate;
     nextStageViewObject = {};
+    nextStageViewTemplate.reset();
     bWaitStartGame = true;
     QKEventDispatcher::DispatchEvent("MSG_COMPLETE_MOVE_TO_NEXT");
     QKEventDispatcher::DispatchEvent("MSG_SHOW_CONTINUE_UI");
@@ -443,19 +461,28 @@ void stageBase::arriveAtNextView() {
 
 void stageBase::fallBackToCurrentView() {
     // No next view to drive into: the view of the stage now current (the one after the
-    // finished stage) is loaded at the origin, and the player continues from there.
+    // finished stage) is loaded at the origin, and the player continues from there. When
+    // that view cannot be loaded either, the view just played is built again from its
+    // kept template, so there is always a view to play on.
     kestle::Log::warning("stageBase: no next stage view at the stage end, loading the current stage's view");
+    auto played = currStageViewTemplate;
     destroyCurrentViewForNext();
     destroyNow(nextStageViewObject);
+    nextStageViewTemplate.reset();
     bLoadingNextStageView = false;
     bNextStageViewMissing = false;
     ++nextViewLoadSerial; // a late next view is not wanted any more
     kestle::Handle<stageBase> self(this);
-    loadCurrentStageView([self](bool) {
+    loadCurrentStageView([self, played](bool loaded) {
         auto* s = self.get();
         if (!s) return;
+        if (!loaded) {
+            kestle::Log::warning("stageBase: building the view just played again for the stage after it");
+            s->installCurrentView(played, mgrGame::getStageViewDataByStageId(mgrGame::getCurrStageId()));
+        }
         s->nextEatedCount = 0;
         s->cleanEatedNextObjectList();
+        resetViewPlacement(s);
         s->bWaitStartGame = true;
         QKEventDispatcher::DispatchEvent("MSG_COMPLETE_MOVE_TO_NEXT");
         QKEventDispatcher::DispatchEvent("MSG_SHOW_CONTINUE_UI");
@@ -474,10 +501,7 @@ void stageBase::onTouchContinue() {
     bMovingToNext = false;
     startNextObjectEatedTime = 0;
     mgrGame::donutAdTipLookFlagDict.clear();
-    if (auto* view = currStageViewObject.get()) {
-        view->transform().setPosition(glm::vec3(0.0f));
-        view->transform().setLocalScale(glm::vec3(STAGE_VIEW_SCALE));
-    }
+    resetViewPlacement(this);
     resetHoleAndCamera();
     mgrGame::resetFishBossStagingAppendHoleScaleLevel();
     mgrGame::resetFishBossStagingAppendHoleSpeedLevel();
@@ -553,10 +577,7 @@ void stageBase::finishViewLoad(bool modeChange) {
         mgrGame::donutAdTipLookFlagDict.clear();
         mgrGame::donutCameraStep = 0;
     }
-    if (auto* view = currStageViewObject.get()) {
-        view->transform().setPosition(glm::vec3(0.0f));
-        view->transform().setLocalScale(glm::vec3(STAGE_VIEW_SCALE));
-    }
+    resetViewPlacement(this);
     if (modeChange)
         if (auto* role = mainRole.get()) role->setActive(true);
     resetHoleAndCamera();

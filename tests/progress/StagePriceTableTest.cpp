@@ -67,8 +67,9 @@ TEST(StagePriceTable, EveryStageMatchesTheStepByStepPriceBitForBit) {
                 const int k = type <= 1 ? 0 : (type == 2 ? 1 : 2);
                 const auto got = M::getItemMoneyPriceByStageAndItemType(s, type, ratio);
                 ASSERT_TRUE(same(byType[k], got)) << "stage " << s << " type " << type << " ratio " << ratio;
-                if (sampled(s) && ratio == 1 && (type == 1 || type == 3))
+                if (sampled(s) && ratio == 1 && (type == 1 || type == 3)) {
                     ASSERT_TRUE(same(referenceStagePrice(s, type, ratio), got)) << "stage " << s << " type " << type;
+                }
             }
             m = byType[2];
         }
@@ -86,7 +87,9 @@ TEST(StagePriceTable, ShootDamagePricesMatchTheStepByStepPriceBitForBit) {
         for (int s = 1; s <= kLastStage; ++s) {
             const auto got = M::getItemMoneyPriceByStageAndShootDamge(s, damge);
             ASSERT_TRUE(same(m, got)) << "stage " << s << " damage " << damge;
-            if (sampled(s) && damge != 25) ASSERT_TRUE(same(referenceShootPrice(s, damge), got)) << "stage " << s;
+            if (sampled(s) && damge != 25) {
+                ASSERT_TRUE(same(referenceShootPrice(s, damge), got)) << "stage " << s;
+            }
             m = M::adaptItemMoneyPrice(m.pirce * 3.0f, m.unit);
             m = M::adaptItemMoneyPrice(m.pirce * 3.0f, m.unit);
         }
