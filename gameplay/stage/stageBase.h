@@ -149,6 +149,9 @@ public:
     // Raised when a next-view load is started or given up on; a late answer of an older
     // load is dropped.
     int nextViewLoadSerial = 0;
+    // Raised at each stage end and when a move is given up; a panel's late callback of
+    // an older move does nothing.
+    int moveToNextSerial = 0;
     // The templates the current and next views were built from.
     std::shared_ptr<kestle::Template> currStageViewTemplate, nextStageViewTemplate;
     // The hole object (the one with playerHoleRealScript), or null.
@@ -180,8 +183,12 @@ private:
     void openResult(int oldStageId, std::function<void()> continuation);
     void arriveAtNextView();
     void fallBackToCurrentView();
+    // Stops a move to the next view: the hole's moves, the next view and its load.
+    void abortMoveToNext();
     // The finishing step of a mode change (`modeChange`) or a reset, 0.1 s after the view.
     void finishViewLoad(bool modeChange);
+    // Loads the current view, then the finishing step of a mode change or a reset.
+    void loadForFinish(bool modeChange);
     void resetHoleAndCamera();
     glm::vec3 worldOf(kestle::GameObject* view, const char* marker) const;
 };

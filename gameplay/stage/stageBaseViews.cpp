@@ -303,6 +303,7 @@ void stageBase::cleanEatedNextObjectList() {
 
 void stageBase::startMoveToNext() {
     bMovingToNext = true;
+    const int move = ++moveToNextSerial;
     const int oldStageId = mgrGame::getCurrStageId();
     mgrGame::finishStage(oldStageId);
     QKEventDispatcher::DispatchEvent("MSG_START_MOVE_TO_NEXT");
@@ -333,11 +334,12 @@ void stageBase::startMoveToNext() {
         auto seq = tween::sequence();
         seq->append(tween::move(role->transform(), letters, kMoveDur)->setEase(tween::Ease::Linear))
             ->append(tween::move(role->transform(), bridge, 1.0f)->setEase(tween::Ease::Linear))
-            ->appendCallback([self, oldStageId] {
+            ->appendCallback([self, oldStageId, move] {
                 auto* s = self.get();
                 if (!s) return;
-                auto next = [self] {
-                    if (auto* s2 = self.get()) s2->continueToNextView(true, 0);
+                // A panel's callback after the move was given up does nothing.
+                auto next = [self, move] {
+                    if (auto* s2 = self.get(); s2 && s2->moveToNextSerial == move) s2->continueToNextView(true, 0);
                 };
                 if (mgrGame::usingModeId == kVersusMode &&
                     ProgressPanels::isRegistered(stage_panels::PANEL_DUI_ZHAN_SUC)) {
@@ -352,8 +354,8 @@ void stageBase::startMoveToNext() {
         return;
     }
     if (mgrGame::usingModeId == kVersusMode && ProgressPanels::isRegistered(stage_panels::PANEL_DUI_ZHAN_SUC)) {
-        ProgressPanels::openPanel(stage_panels::PANEL_DUI_ZHAN_SUC, PanelDuiZhanSucContext{[self] {
-            if (auto* s = self.get()) s->continueToNextView(false, 0);
+        ProgressPanels::openPanel(stage_panels::PANEL_DUI_ZHAN_SUC, PanelDuiZhanSucContext{[self, move] {
+            if (auto* s = self.get(); s && s->moveToNextSerial == move) s->continueToNextView(false, 0);
         }});
         return;
     }
@@ -380,10 +382,12 @@ void stageBase::continueToNextView(bool showResult, int) {
             Timer::callLoopFrame([self, since, serial, showResult](Timer& poll) {
                 auto* s = self.get();
                 if (!s) return;
-                const bool waited = kestle::Time::realtimeSinceStartup() - since >= kNextViewWaitSeconds;
-                if (!s->nextStageViewObject && !s->bNextStageViewMissing && s->bLoadingNextStageView &&
-                    serial == s->nextViewLoadSerial && !waited)
+                if (serial != s->nextViewLoadSerial || !s->bMovingToNext) {
+                    poll.stop(); // the move was given up (mode change, start page)
                     return;
+                }
+                const bool waited = kestle::Time::realtimeSinceStartup() - since >= kNextViewWaitSeconds;
+                if (!s->nextStageViewObject && !s->bNextStageViewMissing && s->bLoadingNextStageView && !waited) return;
                 poll.stop();
                 if (s->nextStageViewObject) {
                     s->continueToNextView(showResult, 0);
@@ -513,50 +517,61 @@ void stageBase::onTouchContinue() {
 
 // --- mode change, reset, start page -----------------------------------------------------
 
+void stageBase::abortMoveToNext() {
+    if (auto* role = mainRole.get()) tween::kill(role->transform());
+    destroyNow(nextStageViewObject);
+    nextStageViewTemplate.reset();
+    bLoadingNextStageView = false;
+    bNextStageViewMissing = false;
+    ++nextViewLoadSerial;
+    ++moveToNextSerial;
+    bMovingToNext = false;
+    bWaitStartGame = false;
+}
+
 void stageBase::onGameModeChanged() {
     Director::showWait(kLoadingStageRouter);
+    // A mode change on the bridge (or while waiting for continue) gives up that move.
+    if (bMovingToNext || bWaitStartGame) abortMoveToNext();
     if (bLoadingCurrStageView) {
         // Served when the running load ends, so its wait is hidden by its own finish.
         bModeChangePending = true;
         return;
     }
-    kestle::Handle<stageBase> self(this);
-    loadCurrentStageView([self](bool loaded) {
-        auto* s = self.get();
-        if (!s) return;
-        if (!loaded) {
-            Director::hideWait(kLoadingStageRouter);
-            if (s->bModeChangePending) {
-                s->bModeChangePending = false;
-                s->onGameModeChanged();
-            }
-            return;
-        }
-        Timer::callLater(kFinishDelay, [self] {
-            if (auto* s2 = self.get()) s2->finishViewLoad(true);
-        }, Timer::Owner(&s->gameObject()));
-    });
+    loadForFinish(true);
 }
 
 void stageBase::onStageRefresh() {
-    if (bMovingToNext || bLoadingCurrStageView || bLoadingNextStageView) return;
+    // A next view still loading does not hold the reset back (a stage without a next row
+    // keeps its preload flag set): that load is dropped, and the preload starts afresh.
+    if (bMovingToNext || bLoadingCurrStageView) return;
     if (auto* view = currStageViewObject.get()) tween::kill(view->transform(), true);
     destroyNow(currStageViewObject);
     destroyNow(nextStageViewObject);
+    nextStageViewTemplate.reset();
+    bLoadingNextStageView = false;
+    bNextStageViewMissing = false;
     ++nextViewLoadSerial;
+    loadForFinish(false);
+}
+
+void stageBase::loadForFinish(bool modeChange) {
     kestle::Handle<stageBase> self(this);
-    loadCurrentStageView([self](bool loaded) {
+    loadCurrentStageView([self, modeChange](bool loaded) {
         auto* s = self.get();
         if (!s) return;
         if (!loaded) {
+            // Nothing to finish; the wait goes all the same, and a mode change that
+            // met this load is served now.
+            if (modeChange) Director::hideWait(kLoadingStageRouter);
             if (s->bModeChangePending) {
                 s->bModeChangePending = false;
                 s->onGameModeChanged();
             }
             return;
         }
-        Timer::callLater(kFinishDelay, [self] {
-            if (auto* s2 = self.get()) s2->finishViewLoad(false);
+        Timer::callLater(kFinishDelay, [self, modeChange] {
+            if (auto* s2 = self.get()) s2->finishViewLoad(modeChange);
         }, Timer::Owner(&s->gameObject()));
     });
 }
@@ -600,11 +615,8 @@ void stageBase::onBackToStartPage() {
         clearHoleLoad();
         holeReal()->bMoneyMachineHited = false;
     }
-    bLoadingNextStageView = false;
-    bNextStageViewMissing = false;
-    ++nextViewLoadSerial;
+    abortMoveToNext();
     destroyCurrentViewForNext();
-    destroyNow(nextStageViewObject);
     resetHoleAndCamera();
     if (auto* root = mainRoleScript.get())
         if (auto* hole = root->holeSceneObject.get()) {

@@ -292,6 +292,47 @@ TEST_F(StageViews, TheLoadingWaitIsHiddenWhenAViewFailsOrAModeChangeMeetsAReset)
     EXPECT_FALSE(stage->bLoadingCurrStageView);
 }
 
+TEST_F(StageViews, AModeChangeOnTheBridgeGivesUpTheMoveAndALatePanelCallbackDoesNothing) {
+    startStage();
+    std::function<void()> late;
+    ProgressPanels::registerPanel(stage_panels::PANEL_RESULT_SUCCESS,
+                                  [&](std::any c) { late = std::any_cast<PanelResultSuccessContext>(c).callback; });
+    endStage();
+    wait(2.2f);
+    ASSERT_TRUE(late);
+    QKEventDispatcher::DispatchEvent("MSG_GAME_MODE_CHANGED");
+    wait(0.5f);
+    EXPECT_FALSE(stage->bMovingToNext);
+    EXPECT_FALSE(Director::isWaitRouterSet("loading_stage"));
+    EXPECT_EQ(viewName(), "common_stage2"); // the stage after the finished one
+    auto* view = viewObj();
+    late(); // the player leaves the panel after the mode change
+    wait(5);
+    EXPECT_EQ(viewObj(), view);
+    EXPECT_FALSE(stage->bWaitStartGame);
+    EXPECT_EQ(view->transform().position(), glm::vec3(0.0f));
+    ProgressPanels::registerPanel(stage_panels::PANEL_RESULT_SUCCESS, nullptr);
+}
+
+TEST_F(StageViews, AResetIsNotHeldBackByANextViewThatNeverComes) {
+    startStage();
+    server.held.insert("common_stage2");
+    progress(60);
+    frames(2);
+    EXPECT_TRUE(stage->bLoadingNextStageView);
+    QKEventDispatcher::DispatchEvent("GAME_STAGE_REFRESH");
+    frames(12);
+    EXPECT_FALSE(stage->bLoadingNextStageView);
+    EXPECT_EQ(viewName(), "common_stage1");
+    // The old load's late answer is dropped; a new preload is served.
+    server.release("common_stage2");
+    frames(2);
+    EXPECT_FALSE(stage->nextStageViewObject);
+    progress(60);
+    frames(2);
+    EXPECT_TRUE(stage->nextStageViewObject);
+}
+
 TEST_F(StageViews, BackToTheStartPageClearsTheViewsAndHidesTheHole) {
     startStage();
     progress(60);

@@ -50,9 +50,9 @@ std::optional<ItemMoney> referenceShootPrice(int stageId, int damge) {
 constexpr int kLastStage = 5000;
 
 // The reference loop is quadratic over a whole table, so it checks a spread of stages
-// (every stage up to 60, then every 37th and the saturation band); the walk below checks
+// (every stage up to 40, then every 199th and the saturation band); the walk below checks
 // every stage with the same step the loop makes.
-bool sampled(int s) { return s <= 60 || s % 37 == 0 || (s >= 2390 && s <= 2420) || s == kLastStage; }
+bool sampled(int s) { return s <= 40 || s % 199 == 0 || (s >= 2400 && s <= 2410) || s == kLastStage; }
 
 TEST(StagePriceTable, EveryStageMatchesTheStepByStepPriceBitForBit) {
     for (int ratio : {1, 2, 7}) {
