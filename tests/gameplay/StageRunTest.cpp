@@ -34,9 +34,6 @@ protected:
     void SetUp() override {
         GameplayFixture::SetUp();
         gameplay::setupPhysicsLayers();
-        // The fixture's mode message goes out before the stage exists: this test places
-        // the view itself rather than loading it on the mode change.
-        QKEventDispatcher::Update();
     }
     GameObject* load(const std::string& address) {
         std::string error;

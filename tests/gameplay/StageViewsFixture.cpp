@@ -69,7 +69,6 @@ void StageViewsFixture::SetUp() {
     progress_test::loadConfig(config());
     gameplay::setupPhysicsLayers();
     server.install();
-    QKEventDispatcher::Update(); // the fixture's own mode message goes before the stage exists
 }
 
 void StageViewsFixture::TearDown() {

@@ -200,7 +200,7 @@ def view(desc, templates):
     letter_nodes = []
     lx = letters.get("x", 0)
     for i, ch in enumerate(letters["text"]):
-        n = shape("letter_" + ch, "box", "#FFFFFF", (lx + (i - 1.5) * 1.2, 0.5, letters["z"]), (0.9, 1, 0.3))
+        n = shape("letter_" + ch, "box", "#FFFFFF", ((i - 1.5) * 1.2, 0.5, 0), (0.9, 1, 0.3))
         n["components"] += [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
                             {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}},
                             {"type": "EatableNextScript", "fields": {}}]
@@ -218,7 +218,9 @@ def view(desc, templates):
          "components": [{"type": "BrigeScript", "fields": {"brigeObjects": ["brige/" + p["name"] for p in pieces]}}],
          "children": pieces},
         {"name": "mapBorder", "children": walls},
-        {"name": "next", "active": False, "transform": {"position": [0, 0, 0]},
+        # The letters' container stands where the letters are: the hole drives to it first
+        # at the stage end.
+        {"name": "next", "active": False, "transform": {"position": [lx, 0, letters["z"]]},
          "components": [{"type": "NextWordScript", "fields": {}}], "children": letter_nodes},
         {"name": "props", "components": [{"type": "EatableContainerScript", "fields": {}}], "children": props + broken},
         machine(MONEY_MACHINE, "MoneyMachine", desc.get("money", {"at": [border - 6, 0]})["at"]),
