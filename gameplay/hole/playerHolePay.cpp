@@ -70,7 +70,7 @@ bool playerHoleRealScript::isNeverFullMode(int mode) {
 }
 
 void playerHoleRealScript::adaptHoleCapacity() {
-    dropGone(eatedObjectList);
+    // The list's size as it stands: no scan per swallow, however long the load grows.
     const float count = static_cast<float>(eatedObjectList.size());
     const bool full = !isNeverFullMode(mgrGame::usingModeId) && mgrGame::getHoleCapaticty() <= count;
     changeHoleCapacityFullStatus(full);

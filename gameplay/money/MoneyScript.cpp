@@ -39,6 +39,8 @@ void MoneyScript::onContactBegin(kestle::Collider& other) {
     if (bEated || bHiting) return;
     auto* body = getComponent<kestle::RigidBody>();
     if (!body) return;
+    // A bill in flight (its collider still off) cannot be collected.
+    if (auto* box = getComponent<kestle::BoxCollider>(); box && !box->enabled()) return;
     bHiting = true;
     fallIntoHole(*holeObj);
 }

@@ -4,6 +4,7 @@
 #include "MoneyFixture.h"
 
 #include "gameplay/money/StagePrice.h"
+#include "gameplay/numbers/MoneyAddTextScript.h"
 
 #include "framework/config/db.h"
 

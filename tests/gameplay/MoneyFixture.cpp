@@ -77,12 +77,12 @@ int MoneyFixture::sceneObjectCount() {
         return n;
     };
     int n = 0;
-    for (auto* root : kestle::Scene::activeScene()->rootObjects()) n += count(root);
+    for (auto* root : kestle::SceneManager::activeScene()->rootObjects()) n += count(root);
     return n;
 }
 
 std::string MoneyFixture::shownText() {
-    for (auto* root : kestle::Scene::activeScene()->rootObjects()) {
+    for (auto* root : kestle::SceneManager::activeScene()->rootObjects()) {
         auto* t = root->getComponent<MoneyAddTextScript>();
         if (t && root->activeSelf() && t->numberScript) return t->numberScript->numberValue;
     }

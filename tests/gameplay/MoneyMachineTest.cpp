@@ -15,6 +15,7 @@
 #include "framework/config/cop_db.h"
 #include "framework/const/POOL_KEY_TYPE.h"
 #include "framework/pool/Pool.h"
+#include "framework/utils/Tools.h"
 #include "platform/kestle/Clock.h"
 #include "platform/kestle/Template.h"
 #include "platform/kestle/Time.h"
@@ -157,15 +158,16 @@ struct SlotCase {
 };
 
 TEST_F(Machine, GridSlotsByLayersOf25) {
-    EXPECT_EQ(machine->lpMoneySortBegin, kGridStart);
+    EXPECT_NEAR(glm::length(machine->lpMoneySortBegin - kGridStart), 0.0f, 1e-6f);
     const SlotCase cases[] = {{0, 0, 0, 0}, {4, 4, 0, 0}, {5, 0, 1, 0}, {13, 3, 2, 0},
                               {24, 4, 4, 0}, {25, 0, 0, 1}, {31, 1, 1, 1}, {77, 2, 0, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
         const glm::vec3 p = machine->slotPosition(c.slot);
-        EXPECT_NEAR(p.x, kGridStart.x - 0.005f - 0.005f * float(c.column), 1e-6f);
-        EXPECT_NEAR(p.y, kGridStart.y - 0.002f + 0.002f * float(c.layer), 1e-6f);
-        EXPECT_NEAR(p.z, kGridStart.z + 0.01f * float(c.row), 1e-6f);
+        const glm::vec3 s = machine->lpMoneySortBegin;
+        EXPECT_NEAR(p.x, s.x - 0.005f - 0.005f * float(c.column), 1e-6f);
+        EXPECT_NEAR(p.y, s.y - 0.002f + 0.002f * float(c.layer), 1e-6f);
+        EXPECT_NEAR(p.z, s.z + 0.01f * float(c.row), 1e-6f);
     }
 }
 
@@ -201,6 +203,7 @@ TEST_F(Machine, BillInFlightHasItsColliderOffAndLowersItsColourOnLanding) {
     EXPECT_FALSE(bill->getComponent<kestle::BoxCollider>()->enabled());
     EXPECT_EQ(bill->transform().localPosition(), machine->lpMoneyBegin);
     kestle::sendTrigger(bill->gameObject(), *moneyCheck, kestle::ContactEvent::Enter);
+    EXPECT_FALSE(bill->isHiting()); // not while in flight
     runFrames(60);
     EXPECT_EQ(stage->moneyEffectToRefCountDict["2"], 1);
     EXPECT_TRUE(bill->getComponent<kestle::BoxCollider>()->enabled());
@@ -317,7 +320,7 @@ TEST_F(Machine, SoldObjectsAreDestroyedAndTheSceneStaysFlatAcrossRounds) {
     EXPECT_EQ(round(4), first);
     // Nothing sold is left but the pooled bills and texts.
     EXPECT_LE(first - empty, 10 * 2 * 40);
-    for (auto* root : kestle::Scene::activeScene()->rootObjects())
+    for (auto* root : kestle::SceneManager::activeScene()->rootObjects())
         EXPECT_FALSE(root->getComponent<EatableObjectScript>()) << root->name();
 }
 
