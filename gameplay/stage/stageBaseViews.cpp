@@ -11,6 +11,7 @@
 #include "gameplay/eat/EatableObjectScript.h"
 #include "gameplay/hole/playerHoleRealScript.h"
 #include "gameplay/hole/playerHoleScript.h"
+#include "gameplay/money/MoneyMachineScript.h"
 #include "gameplay/props/BrigeScript.h"
 #include "gameplay/props/EatableNextScript.h"
 #include "gameplay/stage/LevelViewScript.h"
@@ -129,6 +130,8 @@ void stageBase::prepareView(kestle::GameObject* view) {
         if (auto* hole = holeReal()) lv->currPlayerHoleRealScript = kestle::Handle<playerHoleRealScript>(hole);
         lv->stageRef = kestle::Handle<stageBase>(this);
     }
+    if (auto* machine = view ? view->getComponentInChildren<MoneyMachineScript>(true) : nullptr)
+        machine->stageRef = kestle::Handle<stageBase>(this);
 }
 
 int stageBase::countViewTotal(kestle::GameObject* view, bool tornado, bool withKeysAndPrizes) {
@@ -150,7 +153,7 @@ void stageBase::applyBadPhoneStyle(kestle::GameObject* view) {
 
 void stageBase::clearHoleLoad() {
     if (auto* hole = holeReal()) {
-        hole->onlyCleanEatedObjecgtList();
+        hole->cleanEatedObjecgtList();
         hole->changeHoleCapacityFullStatus(false);
     }
 }
@@ -435,6 +438,8 @@ void stageBase::destroyCurrentViewForNext() {
     // Machines of the view finish their animations before they go.
     for (const char* name : {"MoneyMachine", "UpgradeArea"})
         if (auto* machine = view->findInChildren(name)) tween::killTarget(&machine->transform(), true);
+    if (auto* machine = view->getComponentInChildren<MoneyMachineScript>(true))
+        tween::killTarget(&machine->transform(), true);
     destroyNow(currStageViewObject);
 }
 
