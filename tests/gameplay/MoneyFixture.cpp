@@ -37,6 +37,7 @@ void MoneyFixture::SetUp() {
     startBagAndTimers();
     startGame();
     mgrGame::setUsingModeId(0);
+    QKEventDispatcher::Update(); // its mode message goes before a test builds a stage controller
 }
 
 playerHoleRealScript* MoneyFixture::makeHole(kestle::GameObject* parent) {
