@@ -80,7 +80,7 @@ def hole():
                 "leftFullDoorObject": "hole/full/leftDoor", "rightFullDoorObject": "hole/full/rightDoor",
                 "fullObjectContainer": "hole/full", "holeObject": "hole/rim", "waterHoleObject": "hole/water",
                 "tornadoObject": "hole/tornado", "tornadoTooHeavyObject": "hole/tornado/tooHeavy",
-                "cleanerObject": "hole/cleaner"}}],
+                "cleanerObject": "hole/cleaner", "moneyAddTextObject": "Assets/Game/res/moneyAddText.prefab"}}],
         "children": [
             checks, money_check, doors,
             shape("rim", "cylinder", "#101010", (0, 0.005, 0), (2.4, 0.005, 2.4)),
@@ -128,7 +128,7 @@ def base_stage(cls):
                             {"type": "GroundOpeningFollow", "fields": {"hole": "hole", "radius": 1.1}}]},
             shape("river", "plane", "#3070C0", (0, -1, 0), (3, 1, 3)),
             money_text_model,
-            shape("Money", "box", "#40B040", (0, 0, 0), (0.5, 0.05, 0.25), active=False),
+            {"template": "Assets/Game/res/Money.prefab", "name": "Money", "active": False},
             effects,
             {"name": "trialEffect", "children": [
                 {"name": "moneyFly", "active": False, "components": [{"type": "ParticleSystem", "fields": {"loop": False}}]}]},
