@@ -268,7 +268,8 @@ void stageBase::onEatedProgress(float p) {
     }
     auto row = mgrGame::getStageViewDataByStageId(mgrGame::getCurrStageId());
     if (!row) return;
-    if (p >= float(row->showNextStageEatedPercent) && mode != kVersusMode) loadNextStageView();
+    // Not during a move: the stage has advanced by then, so "next" would be one too far.
+    if (p >= float(row->showNextStageEatedPercent) && mode != kVersusMode && !bMovingToNext) loadNextStageView();
     if (p < float(row->showNextWordEatedPercent)) return;
     if (isBossMode(mode)) {
         QKEventDispatcher::DispatchEvent("MSG_FISH_BOSS_EATED_ALL_OBJECT");

@@ -200,6 +200,8 @@ void PanelResultSuccess::on_click_buttonShare() {
 void PanelResultSuccess::onMsgAdvShow(const std::any& data) {
     const auto* d = std::any_cast<AdvUserData>(&data);
     if (!d || d->advName != AD_DOUBLE_DIAMOND || finished_) return;
+    // The label shows what is paid while the panel closes.
+    if (labelRewardNum) labelRewardNum->setText("+" + std::to_string(diamondAmount * 2));
     if (mItem::Inst) mItem::Inst->addItem(kDiamondItem, diamondAmount * 2, -1);
     mgrGame::playGetMoneySound();
     finish();

@@ -10,6 +10,7 @@
 #include "services/adv/AdvUserData.h"
 
 #include "progress/mgrGame.h"
+#include "progress/video/mgrVideoRecorder.h"
 
 #include "framework/config/cop_db.h"
 #include "framework/view/Director.h"
@@ -33,6 +34,7 @@ protected:
         startGame();
     }
     void TearDown() override {
+        mgrVideoRecorder::resetStatics();
         panel_test::resetPanels();
         ViewBase::setPackageLoader(nullptr);
         ProgressFixture::TearDown();
@@ -102,6 +104,7 @@ TEST_F(ResultPanel, DiamondModePaysOneHundredOrTwoHundredForTheVideoOnce) {
     EXPECT_EQ(continued, 0);
     QKEventDispatcher::DispatchEventImm("ADV_SHOW_SUC", AdvUserData{PanelResultSuccess::AD_DOUBLE_DIAMOND, {}, false, 1});
     EXPECT_EQ(diamonds(), before + 200);
+    EXPECT_EQ(p->labelRewardNum->text(), "+200");
     EXPECT_EQ(continued, 1);
     // Neither a repeated success nor OK pays again.
     QKEventDispatcher::DispatchEventImm("ADV_SHOW_SUC", AdvUserData{PanelResultSuccess::AD_DOUBLE_DIAMOND, {}, false, 1});
@@ -146,6 +149,37 @@ TEST_F(ResultPanel, ButtonsMoveDownForTheBannerAndComeBackOnlyWhenItShows) {
     runFrames(4, 0.5f);
     EXPECT_FLOAT_EQ(q->groupBtns->y(), q->_oriBtnsPosY);
     EXPECT_GT(mgrGame::fResultSucBtnRecoverTime, 60.0f);
+}
+
+TEST_F(ResultPanel, ShareNeedsFifteenRecordedSecondsAndOneRequestAtATime) {
+    db::cop_db::b_result_show_video_share = 1;
+    db::cop_db::isSupportRecordShare = true;
+    mgrVideoRecorder::_userOpenVideoRecord = true;
+    struct Case {
+        int32_t recorded;
+        bool shareShown;
+    };
+    for (const Case c : {Case{14, false}, Case{15, true}}) {
+        SCOPED_TRACE(c.recorded);
+        mgrVideoRecorder::lastRecordVideoTime = c.recorded;
+        progress_test::MessageLog msgs({"UI_SHOW_TIP", "MSG_REFRESH_MAIN_SHARE_VIDEO_STATUS"});
+        auto p = open({1, ""});
+        EXPECT_EQ(shown(p->buttonShare), c.shareShown);
+        p->on_click_buttonShare();
+        QKEventDispatcher::Update();
+        if (!c.shareShown) {
+            ASSERT_EQ(msgs.payloads.size(), 1u);
+            EXPECT_EQ(std::any_cast<std::string>(msgs.payloads[0]), "录屏时长不足15秒");
+            EXPECT_FALSE(p->bSharePrepare);
+            continue;
+        }
+        EXPECT_TRUE(p->bSharePrepare);
+        EXPECT_EQ(msgs.count("MSG_REFRESH_MAIN_SHARE_VIDEO_STATUS"), 1u);
+        p->on_click_buttonShare(); // pending: only the toast
+        EXPECT_EQ(std::any_cast<std::string>(msgs.payloads.back()), "分享中");
+        QKEventDispatcher::DispatchEventImm("SDK_VIDEO_SHARE_FAIL");
+        EXPECT_FALSE(p->bSharePrepare);
+    }
 }
 
 } // namespace
