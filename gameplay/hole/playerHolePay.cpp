@@ -5,6 +5,7 @@
 #include "gameplay/eat/EatableObjectScript.h"
 #include "gameplay/money/StagePrice.h"
 #include "gameplay/numbers/WorldTexts.h"
+#include "gameplay/stage/stageBase.h"
 
 #include "progress/mgrGame.h"
 
@@ -163,7 +164,16 @@ void playerHoleRealScript::playSoundByEatType(int iEatType) {
 }
 
 void playerHoleRealScript::showText(const std::string& value, float height, bool powerIcon) {
-    auto* text = world_texts::takeMoneyAddText(moneyAddTextObject);
+    MoneyAddTextScript* text = nullptr;
+    if (moneyAddTextObject) {
+        text = world_texts::takeMoneyAddText(moneyAddTextObject);
+    } else {
+        // No template of its own: the stage controller's model (found once).
+        if (!stageTextModel_)
+            if (auto* stage = gameObject().getComponentInParent<stageBase>())
+                stageTextModel_ = stage->moneyAddTextObject;
+        text = world_texts::takeMoneyAddText(stageTextModel_.get());
+    }
     if (!text) {
         kestle::Log::warning("playerHoleRealScript: no money text model, " + value + " not shown");
         return;

@@ -39,7 +39,8 @@ public:
     // The boss-mode magnet is running (read by the swallowable objects).
     bool isAttract = false;
 
-    // The floating number template, used when the "moneyAddText" pool has no spare one.
+    // The floating number template, used when the "moneyAddText" pool has no spare one;
+    // without it the stage controller's model (moneyAddTextObject) is copied.
     std::shared_ptr<kestle::Template> moneyAddTextObject;
     // The burst played when the prize box is swallowed; made on first use.
     kestle::Handle<kestle::GameObject> mainGameChangeSkinEffObj;
@@ -95,4 +96,5 @@ private:
     void closePlayerHole();
     void openPlayerHole();
     static void dropGone(std::vector<kestle::Handle<EatableObjectScript>>& list);
+    kestle::Handle<kestle::GameObject> stageTextModel_;
 };

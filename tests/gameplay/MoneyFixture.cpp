@@ -71,6 +71,13 @@ EatableObjectScript* MoneyFixture::swallowed(int eatType, int colorType) {
     return e;
 }
 
+kestle::GameObject* MoneyFixture::instance(const std::string& address, kestle::GameObject* parent) {
+    std::string error;
+    auto t = kestle::Template::load(address, &error);
+    EXPECT_TRUE(t) << error;
+    return t ? t->instantiate(parent) : nullptr;
+}
+
 int MoneyFixture::sceneObjectCount() {
     std::function<int(kestle::GameObject*)> count = [&count](kestle::GameObject* o) {
         int n = 1;

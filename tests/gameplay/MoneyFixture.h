@@ -24,6 +24,9 @@ protected:
     playerHoleRealScript* makeHole(kestle::GameObject* parent = nullptr);
     // An inactive swallowed object of the given type (as a prop is after its fall).
     EatableObjectScript* swallowed(int eatType, int colorType = 0);
+    // An instance of the template at `address` under `parent` (fails the test when the
+    // template does not load).
+    kestle::GameObject* instance(const std::string& address, kestle::GameObject* parent = nullptr);
     // Every object of the active scene, descendants included.
     static int sceneObjectCount();
     // The shown (rising) money text's value, or "" when none shows.

@@ -7,6 +7,7 @@
 #include "gameplay/hole/playerHoleScript.h"
 #include "gameplay/money/MoneyMachineScript.h"
 #include "gameplay/money/MoneyScript.h"
+#include "gameplay/numbers/MoneyAddTextScript.h"
 #include "gameplay/stage/PhysicsLayers.h"
 #include "gameplay/stage/stageBase.h"
 
@@ -61,10 +62,7 @@ protected:
         runFrames(1);
     }
     GameObject* load(const std::string& address, GameObject* parent, bool active = false) {
-        std::string error;
-        auto t = kestle::Template::load(address, &error);
-        EXPECT_TRUE(t) << error;
-        auto* o = t ? t->instantiate(parent) : nullptr;
+        auto* o = instance(address, parent);
         if (o) o->setActive(active);
         return o;
     }
@@ -285,6 +283,19 @@ TEST_F(Machine, CollectingNeedsTheHolesMoneyCheckAndAMachineMayBeGone) {
     EXPECT_EQ(mgrGame::subItemMoneyPrice(mgrGame::getPlayerItemMoney(), before), (ItemMoney{5, ""}));
 }
 
+TEST_F(Machine, UnpaidBillsGiveTheirTextsBackWhenTheViewGoes) {
+    for (int i = 0; i < 3; ++i) machine->createMoney(1, 0);
+    runFrames(60);
+    EXPECT_EQ(Pool::Inst().countByKey(POOL_KEY_TYPE::moneyAddText), 0u); // reserved by the bills
+    kestle::destroy(stage->currStageViewObject.get());
+    runFrames(1);
+    EXPECT_EQ(Pool::Inst().countByKey(POOL_KEY_TYPE::moneyAddText), 3u);
+    // And they are used again.
+    auto obj = Pool::Inst().getByKey<GameObject>(POOL_KEY_TYPE::moneyAddText);
+    ASSERT_TRUE(obj);
+    EXPECT_TRUE(obj->getComponent<MoneyAddTextScript>());
+}
+
 TEST_F(Machine, TornadoBillJumpsIntoTheHole) {
     mgrGame::_debugSetCurrentStage(2, 0); // the tornado stage row
     auto* bill = landedBill(1);
@@ -322,6 +333,14 @@ TEST_F(Machine, SoldObjectsAreDestroyedAndTheSceneStaysFlatAcrossRounds) {
     EXPECT_LE(first - empty, 10 * 2 * 40);
     for (auto* root : kestle::SceneManager::activeScene()->rootObjects())
         EXPECT_FALSE(root->getComponent<EatableObjectScript>()) << root->name();
+}
+
+TEST_F(Machine, HoleWithoutItsOwnTextTemplateUsesTheStagesModel) {
+    hole->moneyAddTextObject = nullptr;
+    mgrGame::setUsingModeId(11);
+    QKEventDispatcher::DispatchEvent("MSG_OBJECT_EATED_SUCCESSED", swallowed(2));
+    pump();
+    EXPECT_EQ(shownText(), "+5");
 }
 
 class Payout : public Machine {

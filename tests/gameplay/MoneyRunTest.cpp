@@ -31,12 +31,6 @@ protected:
         MoneyFixture::SetUp();
         gameplay::setupPhysicsLayers();
     }
-    GameObject* load(const std::string& address, GameObject* parent = nullptr) {
-        std::string error;
-        auto t = kestle::Template::load(address, &error);
-        EXPECT_TRUE(t) << error;
-        return t ? t->instantiate(parent) : nullptr;
-    }
     EatableObjectScript* prop(GameObject* view, glm::vec3 pos, int type) {
         auto* o = GameObject::create("prop" + std::to_string(type), view);
         o->transform().setPosition(pos);
@@ -66,7 +60,7 @@ protected:
 };
 
 TEST_F(MoneyRun, SwallowUntilFullSellCollectTheBillsAndGetPaid) {
-    auto* stageObj = load("Assets/Game/res/stage/stage01");
+    auto* stageObj = instance("Assets/Game/res/stage/stage01");
     ASSERT_TRUE(stageObj);
     auto* stage = stageObj->getComponent<stageBase>();
     auto* hole = stage->holeReal();
@@ -74,7 +68,7 @@ TEST_F(MoneyRun, SwallowUntilFullSellCollectTheBillsAndGetPaid) {
     std::string error;
     hole->moneyAddTextObject = kestle::Template::load("Assets/Game/res/moneyAddText", &error);
     ASSERT_TRUE(hole->moneyAddTextObject) << error;
-    auto* bill = load("Assets/Game/res/Money", stageObj);
+    auto* bill = instance("Assets/Game/res/Money", stageObj);
     bill->setActive(false);
     stage->moneyObject = kestle::Handle<GameObject>(bill);
 
@@ -84,7 +78,7 @@ TEST_F(MoneyRun, SwallowUntilFullSellCollectTheBillsAndGetPaid) {
     for (auto* e : {prop(view, {-0.3f, 0.2f, 3}, 1), prop(view, {0.3f, 0.2f, 3}, 2), prop(view, {0, 0.2f, 3.4f}, 3)})
         eaten.emplace_back(&e->gameObject());
     auto* late = prop(view, {0, 0.2f, 12}, 1); // on the way, met while full
-    auto* machineRoot = load("Assets/Game/res/MoneyMachine", view);
+    auto* machineRoot = instance("Assets/Game/res/MoneyMachine", view);
     machineRoot->transform().setPosition({0, 0, 12});
     auto* machine = machineRoot->getComponentInChildren<MoneyMachineScript>();
     machine->stageRef = kestle::Handle<stageBase>(stage);
