@@ -5,6 +5,7 @@
 #include "startup/SceneSplash.h"
 #include "startup/StartupTimeouts.h"
 #include "ui/panels/PanelLoading.h"
+#include "ui/panels/PanelResultSuccess.h"
 #include "ui/panels/PanelWait.h"
 #include "ui/panels/PrivacyConsent.h"
 #include "ui/panels/mgrAlert.h"
@@ -103,6 +104,7 @@ void Main::startGame() {
     Director::init();
     Director::setWaitPanel<PanelWait>();
     RegisterWex::registerClass();
+    PanelResultSuccess::registerOpener();
     wexa::Factory::setLoaderClass<QKGLoader>();
     PreloadAllResource::init();
     enterScene();
