@@ -248,6 +248,13 @@ MoneyScript* MoneyMachineScript::createMoney(int iEatType, int colorType) {
     } else if (auto* model = stage->moneyObject.get()) {
         bill = kestle::instantiate(*model, nullptr, false);
         if (auto* old = bill->getComponent<MoneyScript>()) kestle::destroyImmediate(old);
+        static bool warned = false;
+        if (!warned && (!bill->getComponent<kestle::RigidBody>() || !bill->getComponent<kestle::BoxCollider>())) {
+            warned = true;
+            kestle::Log::warning("MoneyMachineScript: the bill model " + model->name() +
+                                 " has no RigidBody or BoxCollider, its bills cannot be collected"
+                                 " (the bill template is Assets/Game/res/Money)");
+        }
     }
     if (!bill) {
         kestle::Log::error("MoneyMachineScript: the stage has no bill model (moneyObject)");
