@@ -122,14 +122,18 @@ void EatableObjectScript::takeObject() {
 void EatableObjectScript::notEnough(playerHoleRealScript& hole) {
     hole.showTornadoNotEnoughtTip();
     if (seqTornadoGuide && seqTornadoGuide->isActive()) return;
-    auto& t = transform();
+    seqTornadoGuide = makeShake(transform());
+}
+
+tween::SequencePtr EatableObjectScript::makeShake(kestle::Transform& t) {
     const glm::vec3 e = t.localEulerAngles();
-    seqTornadoGuide = tween::sequence();
-    seqTornadoGuide->append(tween::localRotate(t, {e.x, e.y + 5, e.z}, 0.03f)->setEase(tween::Ease::Linear))
+    auto seq = tween::sequence();
+    seq->append(tween::localRotate(t, {e.x, e.y + 5, e.z}, 0.03f)->setEase(tween::Ease::Linear))
         ->append(tween::localRotate(t, {e.x, e.y - 10, e.z}, 0.06f)->setEase(tween::Ease::Linear))
         ->append(tween::localRotate(t, e, 0.03f)->setEase(tween::Ease::Linear));
-    seqTornadoGuide->setTarget(kestle::Handle<kestle::Object>(&t));
-    seqTornadoGuide->setLoops(-1);
+    seq->setTarget(kestle::Handle<kestle::Object>(&t));
+    seq->setLoops(-1);
+    return seq;
 }
 
 void EatableObjectScript::stopShake() {

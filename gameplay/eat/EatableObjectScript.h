@@ -69,6 +69,9 @@ public:
 protected:
     // Joins the active set when the prop needs its per-frame work.
     void wake();
+    // The too-heavy shake: an endless turn about y by +5, -10 and back from the
+    // transform's local angles now.
+    static tween::SequencePtr makeShake(kestle::Transform& t);
 
 private:
     void takeObject();
