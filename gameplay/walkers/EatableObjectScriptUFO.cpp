@@ -2,26 +2,14 @@
 
 #include "gameplay/eat/BodyStates.h"
 #include "gameplay/hole/playerHoleRealScript.h"
-#include "gameplay/props/EatableBrokenObjectScript.h"
 #include "gameplay/walkers/UFOEatHolderScript.h"
 
-#include "framework/event/QKEventDispatcher.h"
 #include "framework/timer/Timer.h"
 #include "framework/utils/Tools.h"
 #include "platform/kestle/ComponentRegistry.h"
-#include "platform/kestle/physics/MeshCollider.h"
 #include "platform/kestle/physics/RigidBody.h"
-#include "platform/tween/TransformTweens.h"
 
 KESTLE_COMPONENT(EatableObjectScriptUFO) { walkers::describeWalker(c); }
-
-namespace {
-constexpr const char* MSG_OBJECT_EATED_SUCCESSED = "MSG_OBJECT_EATED_SUCCESSED";
-
-glm::vec3 randomAngles(int maxDegrees) {
-    return {float(Tools::random(0, maxDegrees)), float(Tools::random(0, maxDegrees)), float(Tools::random(0, maxDegrees))};
-}
-} // namespace
 
 void EatableObjectScriptUFO::onRemoved() {
     stopShake();
@@ -42,7 +30,7 @@ void EatableObjectScriptUFO::onContactBegin(kestle::Collider& other) {
 }
 
 void EatableObjectScriptUFO::onContactEnd(kestle::Collider& other) {
-    if (onLayer(other, kFleeRingLayer)) stopShake();
+    stopShake(); // any collider leaving ends the too-heavy shake
     leave(other);
 }
 
@@ -58,13 +46,7 @@ void EatableObjectScriptUFO::stopShake() {
 
 void EatableObjectScriptUFO::take(playerHoleRealScript& hole) {
     stopMove();
-    bEated = true; // from here the base's pull and fall test leave it alone
-    auto* body = getComponent<kestle::RigidBody>();
-    if (body && body->useGravity()) {
-        body->setUseGravity(false);
-        body->setIsKinematic(true);
-    }
-    if (auto* mc = getComponent<kestle::MeshCollider>()) mc->setEnabled(false);
+    takeObject(); // bEated: from here the base's pull and fall test leave it alone
     stopShake();
     kestle::Handle<EatableObjectScriptUFO> self(this);
     kestle::Handle<playerHoleRealScript> h(&hole);
@@ -73,7 +55,7 @@ void EatableObjectScriptUFO::take(playerHoleRealScript& hole) {
         auto* s = self.get();
         if (s && h) s->beamUp(*h);
     }, Timer::Owner(&gameObject()));
-    if (body) eat::fallBody(*body);
+    if (auto* body = getComponent<kestle::RigidBody>()) eat::fallBody(*body);
     bHiting = true;
     bCheckStop = false;
     currPlayerHoleRealScript = h;
@@ -86,33 +68,9 @@ kestle::GameObject* EatableObjectScriptUFO::saucerObject(playerHoleRealScript& h
 }
 
 void EatableObjectScriptUFO::beamUp(playerHoleRealScript& hole) {
-    if (auto* parent = gameObject().parent())
-        if (auto* broken = parent->getComponent<EatableBrokenObjectScript>()) broken->enableChildrenGravity();
     auto* saucer = saucerObject(hole);
-    gameObject().setParent(saucer, true);
     glm::vec3 goal{0.0f};
     if (auto* holder = hole.gameObject().getComponentInChildren<UFOEatHolderScript>(true))
         goal = saucer->transform().inverseTransformPoint(holder->transform().position());
-    auto& t = transform();
-    auto tumble = tween::sequence();
-    tumble->append(tween::localRotate(t, randomAngles(1800), 0.35f, tween::RotateMode::Fast))
-        ->append(tween::localRotate(t, randomAngles(1800), 0.35f, tween::RotateMode::Fast));
-    // The rise eases in (a flash-in curve in the original feel; in-quad here, as the cleaner's).
-    auto rise = tween::sequence();
-    rise->append(tween::localMove(t, goal, 0.7f)->setEase(tween::Ease::InQuad))
-        ->join(tween::scale(t, t.localScale() * 0.3f, 0.8f));
-    tumble->setTarget(kestle::Handle<kestle::Object>(&t));
-    rise->setTarget(kestle::Handle<kestle::Object>(&t));
-    kestle::Handle<EatableObjectScriptUFO> self(this);
-    kestle::Handle<kestle::GameObject> holeObj(&hole.gameObject());
-    Timer::callLater(0.45f, [self, holeObj, tumble, rise] {
-        auto* s = self.get();
-        if (!s) return;
-        tumble->kill();
-        rise->kill();
-        if (auto* h = holeObj.get()) s->gameObject().setParent(h, true);
-        s->gameObject().setActive(false);
-    }, Timer::Owner(&gameObject()));
-    // The payload is the swallowable base, as every sender of this message posts it.
-    QKEventDispatcher::DispatchEvent(MSG_OBJECT_EATED_SUCCESSED, static_cast<EatableObjectScript*>(this));
+    flyInto(*saucer, goal, hole, {0.35f, tween::RotateMode::Fast, 0.7f, 0.8f});
 }

@@ -7,14 +7,12 @@
 #include "gameplay/dino/DinosaurEatableObjectScript.h"
 #include "gameplay/dino/DinosaurLevelViewScript.h"
 #include "gameplay/hole/playerHoleRealScript.h"
-#include "gameplay/stage/GroundOpeningFollow.h"
 #include "gameplay/stage/PhysicsLayers.h"
 #include "gameplay/walkers/WalkerRules.h"
 
 #include "framework/config/db.h"
 #include "platform/kestle/Json.h"
 #include "platform/kestle/Template.h"
-#include "platform/kestle/physics/BoxCollider.h"
 #include "platform/kestle/physics/RigidBody.h"
 #include "platform/kestle/physics/SphereCollider.h"
 
@@ -28,34 +26,14 @@ class Dinosaur : public WalkerFixture {
 protected:
     void SetUp() override {
         WalkerFixture::SetUp();
-        auto* g = GameObject::create("Ground");
-        g->setLayer(gameplay::kLayerGround);
-        g->transform().setPosition({0, -0.5f, 0});
-        g->addComponent<kestle::BoxCollider>()->setSize({80, 1, 80});
         holeObj = GameObject::create("hole");
         holeObj->transform().setPosition({-35, 0, -35});
         holeObj->addComponent<playerHoleRealScript>();
         trigger(holeObj, 1.0f);
-        auto* follow = g->addComponent<GroundOpeningFollow>();
-        follow->hole = kestle::Handle<GameObject>(holeObj);
-        follow->radius = 1.3f;
+        ground(holeObj, 1.3f);
     }
 
-    static void trigger(GameObject* o, float radius) {
-        auto* c = o->addComponent<kestle::SphereCollider>();
-        c->setRadius(radius);
-        c->setIsTrigger(true);
-        auto* b = o->addComponent<kestle::RigidBody>();
-        b->setIsKinematic(true);
-        b->setUseGravity(false);
-    }
-
-    GameObject* child(const std::string& name, int layer, float radius) {
-        auto* o = GameObject::create(name, holeObj);
-        o->setLayer(layer);
-        trigger(o, radius);
-        return o;
-    }
+    GameObject* child(const std::string& name, int layer, float radius) { return holeCheck(holeObj, name, layer, radius); }
 
     // A view with `n` dinosaurs standing at z = -10 and areas at x in [-30, -20],
     // [-5, 5] and [20, 30], z in [10, 20].

@@ -1,11 +1,15 @@
 #include "WalkerFixture.h"
 
 #include "gameplay/eat/EatableActiveSet.h"
+#include "gameplay/stage/GroundOpeningFollow.h"
 #include "gameplay/stage/PhysicsLayers.h"
 
 #include "framework/event/QKEventDispatcher.h"
 #include "platform/kestle/Json.h"
+#include "platform/kestle/physics/BoxCollider.h"
 #include "platform/kestle/physics/Physics.h"
+#include "platform/kestle/physics/RigidBody.h"
+#include "platform/kestle/physics/SphereCollider.h"
 
 namespace gameplay_test {
 
@@ -41,6 +45,33 @@ void WalkerFixture::frames(int n) {
 kestle::GameObject* WalkerFixture::corner(const std::string& name, glm::vec3 pos) {
     auto* o = kestle::GameObject::create(name);
     o->transform().setPosition(pos);
+    return o;
+}
+
+kestle::GameObject* WalkerFixture::ground(kestle::GameObject* hole, float radius) {
+    auto* g = kestle::GameObject::create("Ground");
+    g->setLayer(gameplay::kLayerGround);
+    g->transform().setPosition({0, -0.5f, 0});
+    g->addComponent<kestle::BoxCollider>()->setSize({80, 1, 80});
+    auto* follow = g->addComponent<GroundOpeningFollow>();
+    follow->hole = kestle::Handle<kestle::GameObject>(hole);
+    follow->radius = radius;
+    return g;
+}
+
+void WalkerFixture::trigger(kestle::GameObject* o, float radius) {
+    auto* c = o->addComponent<kestle::SphereCollider>();
+    c->setRadius(radius);
+    c->setIsTrigger(true);
+    auto* b = o->addComponent<kestle::RigidBody>();
+    b->setIsKinematic(true);
+    b->setUseGravity(false);
+}
+
+kestle::GameObject* WalkerFixture::holeCheck(kestle::GameObject* hole, const std::string& name, int layer, float radius) {
+    auto* o = kestle::GameObject::create(name, hole);
+    o->setLayer(layer);
+    trigger(o, radius);
     return o;
 }
 

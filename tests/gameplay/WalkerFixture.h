@@ -22,6 +22,12 @@ protected:
     void frames(int n);
     // A corner object of a walking area.
     static kestle::GameObject* corner(const std::string& name, glm::vec3 pos);
+    // The ground (80 x 80, top at 0) with an opening of `radius` that follows `hole`.
+    static kestle::GameObject* ground(kestle::GameObject* hole, float radius);
+    // A trigger sphere on `o`, with the kinematic body the hole's checks carry.
+    static void trigger(kestle::GameObject* o, float radius);
+    // A check of the hole: a child of `hole` on `layer` with a trigger of `radius`.
+    static kestle::GameObject* holeCheck(kestle::GameObject* hole, const std::string& name, int layer, float radius);
 };
 
 } // namespace gameplay_test

@@ -7,7 +7,6 @@
 
 #include "gameplay/eat/EatableActiveSet.h"
 #include "gameplay/hole/playerHoleRealScript.h"
-#include "gameplay/stage/GroundOpeningFollow.h"
 #include "gameplay/stage/PhysicsLayers.h"
 #include "gameplay/walkers/EatableObjectScriptSmallMan.h"
 #include "gameplay/walkers/EatableObjectScriptUFO.h"
@@ -18,7 +17,6 @@
 
 #include "platform/kestle/Animator.h"
 #include "platform/kestle/Template.h"
-#include "platform/kestle/physics/BoxCollider.h"
 #include "platform/kestle/physics/RigidBody.h"
 #include "platform/kestle/physics/SphereCollider.h"
 
@@ -34,10 +32,6 @@ class Walkers : public WalkerFixture {
 protected:
     void SetUp() override {
         WalkerFixture::SetUp();
-        auto* g = GameObject::create("Ground");
-        g->setLayer(gameplay::kLayerGround);
-        g->transform().setPosition({0, -0.5f, 0});
-        g->addComponent<kestle::BoxCollider>()->setSize({80, 1, 80});
         lb = corner("areaLeftBottom", {-20.5f, 0, -20.5f});
         rt = corner("areaRightTop", {20.5f, 0, 20.5f});
         holeObj = GameObject::create("hole");
@@ -46,22 +40,10 @@ protected:
         ring(gameplay::kLayerHoleHitEatCheckSmallMan, "opening", 0.9f);
         ring(gameplay::kLayerHoleHitEatCheck, "EatCheck", 1.2f);
         fleeRing = ring(gameplay::kLayerHoleHitSmallManEatCheck, "fleeRing", 4.0f);
-        auto* follow = g->addComponent<GroundOpeningFollow>();
-        follow->hole = kestle::Handle<GameObject>(holeObj);
-        follow->radius = 1.0f;
+        ground(holeObj, 1.0f);
     }
 
-    GameObject* ring(int layer, const std::string& name, float radius) {
-        auto* o = GameObject::create(name, holeObj);
-        o->setLayer(layer);
-        auto* c = o->addComponent<kestle::SphereCollider>();
-        c->setRadius(radius);
-        c->setIsTrigger(true);
-        auto* b = o->addComponent<kestle::RigidBody>();
-        b->setIsKinematic(true);
-        b->setUseGravity(false);
-        return o;
-    }
+    GameObject* ring(int layer, const std::string& name, float radius) { return holeCheck(holeObj, name, layer, radius); }
 
     template <class W = EatableObjectScriptSmallMan> W* walker(const std::string& name, glm::vec3 pos, int level) {
         auto* o = GameObject::create(name);
