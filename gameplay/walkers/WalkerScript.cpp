@@ -58,6 +58,9 @@ WalkArea WalkerScript::area() {
 }
 
 void WalkerScript::startMove(glm::vec3 target) {
+    // A man falling into the hole or taken by the saucer is not walked: the walk would
+    // pull him back to the field and he would never count as swallowed.
+    if (bHiting || bCheckStop || bEated) return;
     const float speed = row().speed;
     if (glm::dot(target, target) < 1e-10f) target = area().randomPoint();
     targetPos = target;

@@ -40,6 +40,7 @@ public:
 
     // Walks to `target` in a straight line at the level's speed, then on to a random
     // point of the area, and so on; the zero vector asks for a random point at once.
+    // Nothing for a man that is falling, being checked or eaten.
     void startMove(glm::vec3 target);
     // The walk stops; the walker stands where it is.
     void stopMove() { EatableObjectScript::stopMove(); }

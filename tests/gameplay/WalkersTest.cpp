@@ -196,11 +196,30 @@ TEST_F(Walkers, StandingManFleesFromTheRingInsideHisArea) {
 
 TEST_F(Walkers, ManAlreadyFallingOnlyStopsWalking) {
     auto* man = walker("man", {-10, 0.3f, 0}, 2);
-    man->bHiting = true;
     man->startMove({-10, 0.3f, 10});
+    man->bHiting = true;
     man->onContactBegin(*fleeRing->getComponent<kestle::SphereCollider>());
     EXPECT_FALSE(man->moveSeq);
     EXPECT_FALSE(man->bEntered);
+}
+
+TEST_F(Walkers, ViewsStartingEveryWalkSkipMenOnTheirWayIntoTheHole) {
+    MessageLog msgs({"MSG_OBJECT_EATED_SUCCESSED"});
+    auto* man = walker("man", {0, 0.3f, 0}, 2);
+    frames(1);
+    holeTo({0, 0, 0});
+    frames(3);
+    ASSERT_TRUE(man->bHiting);
+    // A revive or a resume starts every man's walk while this one falls.
+    man->startMove(glm::vec3(0.0f));
+    EXPECT_FALSE(man->moveSeq);
+    for (int i = 0; i < 100 && msgs.count("MSG_OBJECT_EATED_SUCCESSED") == 0; ++i) {
+        frames(1);
+        if (man->bCheckStop) man->startMove(glm::vec3(0.0f));
+    }
+    EXPECT_EQ(msgs.count("MSG_OBJECT_EATED_SUCCESSED"), 1u);
+    man->startMove(glm::vec3(0.0f)); // swallowed: never again
+    EXPECT_FALSE(man->moveSeq);
 }
 
 struct BeamCase {
