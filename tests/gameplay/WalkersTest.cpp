@@ -6,6 +6,7 @@
 #include "WalkerFixture.h"
 
 #include "gameplay/eat/EatableActiveSet.h"
+#include "gameplay/eat/RenderQueues.h"
 #include "gameplay/hole/playerHoleRealScript.h"
 #include "gameplay/stage/PhysicsLayers.h"
 #include "gameplay/walkers/EatableObjectScriptSmallMan.h"
@@ -16,6 +17,7 @@
 #include "progress/mgrGame.h"
 
 #include "platform/kestle/Animator.h"
+#include "platform/kestle/MeshRenderer.h"
 #include "platform/kestle/Template.h"
 #include "platform/kestle/physics/RigidBody.h"
 #include "platform/kestle/physics/SphereCollider.h"
@@ -363,6 +365,10 @@ TEST_F(Walkers, WalkerTemplatesLoadForBothModesAndEveryLevel) {
             auto* anim = o->getComponentInChildren<kestle::Animator>(true);
             ASSERT_TRUE(anim) << address;
             EXPECT_TRUE(anim->hasState(0, "move") && anim->hasState(0, "idle")) << address;
+            frames(1); // start: the row's experience and the render queue of its own mesh
+            EXPECT_EQ(w->iEatType, walkers::walkerRow(lv).exp) << address;
+            EXPECT_EQ(o->getComponent<kestle::MeshRenderer>()->sharedMaterial()->renderQueue, eat::kEatableRenderQueue)
+                << address;
             if (auto* ufo = dynamic_cast<EatableObjectScriptUFO*>(w)) {
                 EXPECT_GE(ufo->UFOLevel, lv == 1 ? 0 : 1) << address;
             } else {

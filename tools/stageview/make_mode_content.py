@@ -44,15 +44,15 @@ def walker(kind, level, lb=None, rt=None):
         fields["UFOLevel"] = UFO_LEVEL[level]
     if lb and rt:
         fields["areaLeftBottomHolder"], fields["areaRightTopHolder"] = lb, rt
-    size = 0.35 + 0.05 * level
-    model = make_stage.shape("model", "capsule", MAN_COLOURS[level], (0, size, 0), (size, size, size))
-    model["components"].append(animator())
-    return {"name": "%s_lv%d" % (kind, level), "layer": BODY,
-            "components": [
-                {"type": "CapsuleCollider", "fields": {"radius": size / 2, "height": 2 * size, "center": [0, size, 0]}},
-                {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}},
-                {"type": cls, "fields": fields}],
-            "children": [model]}
+    size = round(0.35 + 0.05 * level, 2)
+    node = make_stage.shape("%s_lv%d" % (kind, level), "capsule", MAN_COLOURS[level], (0, size, 0), (size, size, size))
+    node["layer"] = BODY
+    node["components"] += [
+        {"type": "CapsuleCollider", "fields": {"radius": 0.5, "height": 2}},
+        {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}},
+        {"type": cls, "fields": fields}]
+    node["children"] = [{"name": "model", "components": [animator()]}]
+    return node
 
 
 # The dinosaur view: three areas side by side beyond the start, dinosaurs of three sizes.
