@@ -196,6 +196,19 @@ TEST_F(Walkers, StandingManFleesFromTheRingInsideHisArea) {
     EXPECT_FALSE(man->bEntered);
 }
 
+TEST_F(Walkers, AbsorbRingDrawsAManToItWithoutStoppingHisWalk) {
+    auto* absorb = ring(gameplay::kLayerHoleHitSmallManXiFuCheck, "absorbRing", 2.5f);
+    holeTo({-6, 0, 12}); // the ring is called directly: the hole's other checks stay away
+    auto* man = walker("man", {-10, 0.3f, 0}, 1);
+    man->startMove({-10, 0.3f, -15});
+    auto walk = man->moveSeq;
+    man->onContactBegin(*absorb->getComponent<kestle::SphereCollider>());
+    EXPECT_EQ(man->moveSeq, walk);
+    frames(15); // most of the way to (-6, 0, 12): the later of the two tweens wins
+    EXPECT_LT(glm::distance(man->transform().position(), glm::vec3(-6, 0, 12)), 6.0f);
+    EXPECT_TRUE(man->moveSeq && man->moveSeq->isActive());
+}
+
 TEST_F(Walkers, ManAlreadyFallingOnlyStopsWalking) {
     auto* man = walker("man", {-10, 0.3f, 0}, 2);
     man->startMove({-10, 0.3f, 10});
