@@ -152,8 +152,11 @@ std::vector<std::string> PanelGame::bindNodes(PanelGame& p, const wexa::Componen
 #define PANEL_GAME_BIND_Progress(field, n) store(p.field, n)
 #define PANEL_GAME_BIND_List(field, n) store(p.field, n)
 #define PANEL_GAME_BIND_Widget(field, n) store(p.field, n)
-#define PANEL_GAME_BIND(kind, field, prefix) \
-    PANEL_GAME_BIND_##kind(field, take(#prefix "_" #field, HudNodeKind::kind));
+#define PANEL_GAME_BIND(kind, field, prefix)                               \
+    {                                                                      \
+        wexa::Node* node_ = take(#prefix "_" #field, HudNodeKind::kind); \
+        PANEL_GAME_BIND_##kind(field, node_);                              \
+    }
     PANEL_GAME_NODES(PANEL_GAME_BIND)
 #undef PANEL_GAME_BIND
     return errors;

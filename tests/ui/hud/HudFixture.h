@@ -5,11 +5,15 @@
 // counted.
 #pragma once
 #include "ui/hud/PanelGame.h"
+#include "ui/panels/PanelWait.h"
 #include "ui/panels/PanelsReset.h"
 
 #include "framework/config/build_config.h"
 #include "framework/config/cop_db.h"
 #include "framework/event/QKEventDispatcher.h"
+#include "framework/res/AppConst.h"
+#include "framework/res/AssetBundleManager.h"
+#include "framework/res/ResLoader.h"
 #include "framework/res/mgrDownload.h"
 #include "framework/view/Director.h"
 #include "framework/view/ViewBase.h"
@@ -57,6 +61,7 @@ protected:
             kestle::Engine::current()->post([address, done] { done(wexa::Package::addPackage(address) != nullptr); });
         });
         Director::init();
+        Director::setWaitPanel<PanelWait>();
         ASSERT_TRUE(wexa::Package::addPackage("Assets/Game/wexa/base/base"));
         build_config::DEBUG_MODE = true; // a video point with a row is active
         GameStatistics::sendGate = [] { return false; };
@@ -70,11 +75,20 @@ protected:
         startGame();
         mgrDownload::create();
         mgrDownload::startDownload();
+        // The build's packed bundles, as the game loads the base stage.
+        ResLoader::reset();
+        AssetBundleManager::Create(&engine());
+        bool manifest = false;
+        AssetBundleManager::Inst->Initialize(AppConst::PublishAssetDirName, [&manifest] { manifest = true; });
+        for (int i = 0; i < 10 && !manifest; ++i) step();
+        ASSERT_TRUE(manifest);
     }
     void TearDown() override {
         if (panel) panel->Dispose();
         panel.reset();
         mgrDownload::reset();
+        ResLoader::reset();
+        AssetBundleManager::reset();
         build_config::DEBUG_MODE = false;
         GameStatistics::sendGate = nullptr;
         ProgressPanels::reset();

@@ -61,7 +61,7 @@ TEST_F(HudTest, BrokenPackageCopiesNameTheMissingOrWrongNode) {
     const Case cases[] = {
         {"remove", "cc_labelStage", "node \"cc_labelStage\" is missing"},
         {"text", "CC_buttonSkin", "node \"CC_buttonSkin\" is not a button"},
-        {"text", "cc_comUpgrade", "node \"cc_comUpgrade\" is not a component"},
+        {"text", "cc_comRankTip", "node \"cc_comRankTip\" is not a component"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.node);
@@ -74,8 +74,9 @@ TEST_F(HudTest, BrokenPackageCopiesNameTheMissingOrWrongNode) {
             break;
         }
         const std::vector<std::string> errors = bindCopy(doc);
-        ASSERT_EQ(errors.size(), 1u);
+        ASSERT_FALSE(errors.empty());
         EXPECT_EQ(errors[0], c.expected);
+        EXPECT_EQ(errors.size(), 1u) << errors.back();
     }
 }
 
@@ -155,9 +156,8 @@ TEST_F(HudTest, MalformedPayloadsAreIgnoredAndOtherListenersStillHearTheMessage)
 }
 
 TEST_F(HudTest, BaseStageThatNeverLoadsIsRetriedWithGrowingWaitsThenReported) {
-    // No packed bundles: the base stage cannot be had.
-    const std::string packed = kestle::Application::streamingAssetsPath();
-    kestle::Application::setStreamingAssetsPath((dataDir() / "nothing").string());
+    // No bundle manager: the base stage cannot be had.
+    AssetBundleManager::reset();
     mgrGame::usingModeId = 0;
     panel = Director::openPanel<PanelGame>();
     for (int i = 0; i < 120 && !panel->isLoaded(); ++i) frame();
@@ -166,7 +166,7 @@ TEST_F(HudTest, BaseStageThatNeverLoadsIsRetriedWithGrowingWaitsThenReported) {
     // Waits of 0.5, 1, 2, 4 and 8 s between the six attempts (plus the queue steps).
     seconds(2.0f);
     EXPECT_EQ(panel->baseStageAttempts(), 3);
-    seconds(14.0f);
+    seconds(15.0f);
     EXPECT_EQ(panel->baseStageAttempts(), PanelGame::BASE_STAGE_MAX_ATTEMPTS);
     EXPECT_TRUE(log().contains("could not be loaded after 6 attempts"));
     seconds(1.0f);
@@ -177,7 +177,6 @@ TEST_F(HudTest, BaseStageThatNeverLoadsIsRetriedWithGrowingWaitsThenReported) {
     EXPECT_FALSE(panel->stageObject);
 
     // The dialog's yes starts a new round of attempts.
-    kestle::Application::setStreamingAssetsPath(packed);
     for (int i = 0; i < 60 && !dialog->isLoaded(); ++i) frame();
     dialog->on_click_button_yes();
     EXPECT_EQ(panel->baseStageAttempts(), 1);

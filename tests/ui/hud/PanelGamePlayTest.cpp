@@ -123,12 +123,13 @@ TEST_F(StartOfPlay, LaterTouchesStartSmallManAndUfoOncePerPlay) {
 TEST_F(StartOfPlay, VersusStartTakesATicketOrStopsWithAToast) {
     mgrGame::usingModeId = 13;
     openGame();
-    progress_test::MessageLog msgs({"MSG_DUI_ZHAN_START"});
+    progress_test::MessageLog msgs({"MSG_DUI_ZHAN_START", "UI_SHOW_TIP"});
     ASSERT_EQ(mItem::Inst->getItemAmount("820"), 0);
     touchToStart(13);
     frame();
     EXPECT_TRUE(panel->buttonStartGame->visible()); // no start
-    EXPECT_TRUE(log().contains(PanelGame::NO_TICKET_TEXT));
+    ASSERT_EQ(msgs.count("UI_SHOW_TIP"), 1u);
+    EXPECT_EQ(std::any_cast<std::string>(msgs.payloads[0]), PanelGame::NO_TICKET_TEXT);
     EXPECT_EQ(msgs.count("MSG_DUI_ZHAN_START"), 0u);
 
     mItem::Inst->addItem("820", 2, -1);
