@@ -422,26 +422,29 @@ void PanelGame::createLoopTweens() {
     seqLoopBtnAdStartStronger = makeBob(*buttonAdStartStronger);
 }
 
+std::vector<tween::SequencePtr*> PanelGame::loopSequences() {
+    return {&seqLoopBtnSkin,           &seqLoopBtnAdPrizeBox, &seqLoopBtnAdAddScaleLv5, &seqLoopBtnAdAddSpeedLv10,
+            &seqLoopBtnAdStartStronger, &seqLoopBtnSilver,     &seqLoopBtnGold,          &seqLoopBtnDiamond};
+}
+
+std::vector<Timer*> PanelGame::loopTimers() {
+    return {&refreshTimerLoop_, &modeLockLoop_,        &baseStageRetry_,
+            &resetStageLater_,  &guideAfterContinue_, &mainGameLeftTimeProTimer};
+}
+
 void PanelGame::killLoops() {
-    for (tween::SequencePtr* s : {&seqLoopBtnSkin, &seqLoopBtnAdPrizeBox, &seqLoopBtnAdAddScaleLv5,
-                                  &seqLoopBtnAdAddSpeedLv10, &seqLoopBtnAdStartStronger, &seqLoopBtnSilver,
-                                  &seqLoopBtnGold, &seqLoopBtnDiamond}) {
+    for (tween::SequencePtr* s : loopSequences()) {
         if (*s) (*s)->kill(false);
         s->reset();
     }
-    for (Timer* t : {&refreshTimerLoop_, &modeLockLoop_, &baseStageRetry_, &resetStageLater_, &guideAfterContinue_,
-                     &mainGameLeftTimeProTimer})
-        t->stop();
+    for (Timer* t : loopTimers()) t->stop();
 }
 
-int PanelGame::runningLoopCount() const {
+int PanelGame::runningLoopCount() {
     int n = 0;
-    for (const tween::SequencePtr* s : {&seqLoopBtnSkin, &seqLoopBtnAdPrizeBox, &seqLoopBtnAdAddScaleLv5,
-                                        &seqLoopBtnAdAddSpeedLv10, &seqLoopBtnAdStartStronger, &seqLoopBtnSilver,
-                                        &seqLoopBtnGold, &seqLoopBtnDiamond})
+    for (tween::SequencePtr* s : loopSequences())
         if (*s && (*s)->isActive()) ++n;
-    for (const Timer* t : {&refreshTimerLoop_, &modeLockLoop_, &baseStageRetry_, &resetStageLater_,
-                           &guideAfterContinue_, &mainGameLeftTimeProTimer})
+    for (Timer* t : loopTimers())
         if (t->isRunning()) ++n;
     return n;
 }

@@ -172,7 +172,7 @@ public:
 
     // ---- what runs (tests) ------------------------------------------------------------
     // Every looping sequence and timer the panel started that is still running.
-    int runningLoopCount() const;
+    int runningLoopCount();
 
     // One message registration: the message, the handler's name, and the handler (null
     // while the part of the panel that handles it is not built; then not registered).
@@ -195,6 +195,8 @@ private:
     void onBaseStage(const std::shared_ptr<kestle::Object>& asset);
     void reportBaseStageFailure();
     void killLoops();
+    std::vector<tween::SequencePtr*> loopSequences();
+    std::vector<Timer*> loopTimers();
 
     // Start of play by mode, and the offer that may open.
     // The controls of play by mode; false for the shooter mode, which gets no offer.
