@@ -31,8 +31,8 @@ namespace {
 
 using Handler = void (PanelGame::*)();
 
-// The click handlers that exist; a button without one here is bound but does nothing
-// on a click until its part of the panel is built.
+// The click handlers that exist besides the mode buttons'. A button without one gets
+// no click binding until its part of the panel is built.
 const std::map<std::string, Handler>& clickHandlers() {
     static const std::map<std::string, Handler> m = [] {
         std::map<std::string, Handler> h = {

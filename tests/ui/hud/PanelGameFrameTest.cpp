@@ -10,6 +10,7 @@
 #include "platform/kestle/GameObject.h"
 #include "platform/kestle/Json.h"
 #include "platform/wexa/Text.h"
+#include "progress/mItem.h"
 #include "gameplay/stage/stageBase.h"
 
 #include <fstream>
@@ -180,6 +181,34 @@ TEST_F(HudTest, BaseStageThatNeverLoadsIsRetriedWithGrowingWaitsThenReported) {
     for (int i = 0; i < 60 && !dialog->isLoaded(); ++i) frame();
     dialog->on_click_button_yes();
     EXPECT_EQ(panel->baseStageAttempts(), 1);
+}
+
+TEST_F(HudTest, ChestButtonsShowForExactlyOneChestOrARunningOpenTime) {
+    setActive({"chest_get_item"});
+    mItem::Inst->setItem("803", 2);
+    mItem::Inst->setItem("804", 1);
+    mgrGame::currSaveInfo.chest3OpenTime = 100;
+    mgrGame::usingModeId = 0;
+    auto p = openGame();
+    EXPECT_FALSE(p->buttonSilverChest->visible());
+    EXPECT_TRUE(p->buttonGoldChest->visible());
+    EXPECT_TRUE(p->buttonDiamondChest->visible());
+    setActive({});
+    p->updateButtonState();
+    EXPECT_FALSE(p->buttonGoldChest->visible());
+}
+
+TEST_F(HudTest, MainGameOpensTheSignInAtLoadFromTheThirdPlay) {
+    for (int played : {2, 3}) {
+        SCOPED_TRACE(played);
+        mgrGame::usingModeId = 26;
+        mgrGame::currSaveInfo.playedMainGameCount = played;
+        opened.clear();
+        openGame();
+        EXPECT_EQ(opened, played > 2 ? std::vector<std::string>{"PanelSign"} : std::vector<std::string>{});
+        panel->Dispose();
+        panel.reset();
+    }
 }
 
 TEST_F(HudTest, DisposeStopsEveryLoopTimerAndRegistrationAndDropsTheStage) {
