@@ -209,6 +209,8 @@ private:
     void openThreeToOne();
     void mainGamePlaySet();
     void continueInBossMode(int mode);
+    // The counters of the small-man (18) or flying-saucer (19) mode.
+    void setModeHudVisible(int mode, bool visible);
 
     // Start page by the new mode.
     void resetSharedDisplays();

@@ -73,6 +73,15 @@ std::vector<int> freeSkinCandidates(int mode) {
 
 } // namespace
 
+void PanelGame::setModeHudVisible(int mode, bool visible) {
+    if (mode == 18)
+        for (wexa::Node* n : std::initializer_list<wexa::Node*>{comSmallManLeftTime, comMode18Exp, LRT_comMode18Score})
+            n->setVisible(visible);
+    if (mode == 19)
+        for (wexa::Node* n : std::initializer_list<wexa::Node*>{comMode19Exp, LRT_comMode19Score, comMode19Energy})
+            n->setVisible(visible);
+}
+
 bool PanelGame::isWaitingForStart() const {
     if (!started_) return false;
     if (buttonStartGame->visible()) return true;
@@ -178,13 +187,11 @@ bool PanelGame::showPlayControls(int m) {
         }
         post("MSG_FISH_BOSS_MAKEPROGRESSACTIVE");
     } else if (m == 18) {
-        for (wexa::Node* n : std::initializer_list<wexa::Node*>{comSmallManLeftTime, comMode18Exp, LRT_comMode18Score})
-            n->setVisible(true);
+        setModeHudVisible(18, true);
         buttonLvupCapacity->setVisible(true);
         buttonLvupSpeed->setVisible(true);
     } else if (m == 19) {
-        for (wexa::Node* n : std::initializer_list<wexa::Node*>{comMode19Exp, LRT_comMode19Score, comMode19Energy})
-            n->setVisible(true);
+        setModeHudVisible(19, true);
     } else if (m == 31) {
         if (!buttonShootAutoPressSpeed->visible()) mgrAdv::statisVideoShow("shoot_coin_auto_press_speed");
         for (const char* name : {"shoot_coin_add_unit", "shoot_coin_merge_unit", "shoot_coin_add_scale", "shoot_coin_add_speed"})
@@ -370,11 +377,9 @@ void PanelGame::onMsgStartMoveToNext(const std::any&) {
         comUpgrade->setVisible(false);
         comRankTip->setVisible(false);
     } else if (m == 18) {
-        for (wexa::Node* n : std::initializer_list<wexa::Node*>{comSmallManLeftTime, comMode18Exp, LRT_comMode18Score})
-            n->setVisible(false);
+        setModeHudVisible(18, false);
     } else if (m == 19) {
-        for (wexa::Node* n : std::initializer_list<wexa::Node*>{comMode19Exp, LRT_comMode19Score, comMode19Energy})
-            n->setVisible(false);
+        setModeHudVisible(19, false);
     }
     if (bGameGridAd) mgrAdv::closeAdv("panel_game_grid_ad");
 }
