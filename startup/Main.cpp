@@ -6,6 +6,7 @@
 #include "startup/StartupTimeouts.h"
 #include "ui/panels/PanelLoading.h"
 #include "ui/panels/PanelResultSuccess.h"
+#include "ui/panels/offers/OfferPanels.h"
 #include "ui/panels/PanelWait.h"
 #include "ui/panels/PrivacyConsent.h"
 #include "ui/panels/mgrAlert.h"
@@ -105,6 +106,7 @@ void Main::startGame() {
     Director::setWaitPanel<PanelWait>();
     RegisterWex::registerClass();
     PanelResultSuccess::registerOpener();
+    offer_panels::registerOpeners();
     wexa::Factory::setLoaderClass<QKGLoader>();
     PreloadAllResource::init();
     enterScene();

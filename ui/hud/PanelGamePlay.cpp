@@ -13,8 +13,7 @@
 //   - the versus mode does not start without a ticket: a toast says so and the start
 //     page stays.
 #include "ui/hud/PanelGame.h"
-#include "ui/hud/offers/PanelFreeSkinContext.h"
-#include "ui/hud/offers/PanelSuperStartContext.h"
+#include "ui/panels/offers/OfferContexts.h"
 #include "ui/panels/mgrAlert.h"
 
 #include "framework/config/cop_db.h"

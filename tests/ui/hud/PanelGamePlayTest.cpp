@@ -3,7 +3,7 @@
 // stage reset.
 #include "tests/ui/hud/HudFixture.h"
 
-#include "ui/hud/offers/PanelFreeSkinContext.h"
+#include "ui/panels/offers/OfferContexts.h"
 
 #include "progress/mItem.h"
 
