@@ -7,7 +7,7 @@
 Outputs, under assets/Game/res/:
   smallMan/SmallMan_lv<N>.json   mode 18's small man of level N (1-5)
   ufoMan/UFOMan_lv<N>.json       mode 19's small man of level N (1-5)
-  stage/KongLong_stage1.json     mode 15's stage view: three roaming areas, dinosaurs
+  stage/KongLong_stage1.prefab   mode 15's stage view: three roaming areas, dinosaurs
 
 A walker's area corners are objects of the view it walks in: a mode view embeds
 walker(kind, level, lb, rt) with its field corners as references; the standalone
@@ -72,9 +72,10 @@ def dinosaur(i, x, z, eat_type):
     return node
 
 
-def dinosaur_view():
+def dinosaur_view(templates):
     v = make_stage.view({"view": "KongLong_stage1", "border": 24,
-                         "props": [{"type": 1, "colour": c % 5, "at": [x, -6]} for c, x in enumerate(range(-10, 11, 4))]})
+                         "props": [{"type": 1, "colour": c % 5, "at": [x, -6]} for c, x in enumerate(range(-10, 11, 4))]},
+                        templates)
     fields = v["components"][0]["fields"]
     v["components"][0]["type"] = "DinosaurLevelViewScript"
     corners = []
@@ -94,7 +95,12 @@ def outputs():
     for lv in range(1, 6):
         files[os.path.join("smallMan", "SmallMan_lv%d.json" % lv)] = walker("SmallMan", lv)
         files[os.path.join("ufoMan", "UFOMan_lv%d.json" % lv)] = walker("UFOMan", lv)
-    files[os.path.join("stage", "KongLong_stage1.json")] = dinosaur_view()
+    # The view nests the common prop templates; they are written here too so that
+    # this script alone leaves a loadable view.
+    templates = {}
+    files[os.path.join("stage", "KongLong_stage1.prefab")] = dinosaur_view(templates)
+    for key, doc in sorted(templates.items()):
+        files[os.path.join("stage", "props", key + ".prefab")] = doc
     return files
 
 
