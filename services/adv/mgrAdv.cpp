@@ -82,6 +82,7 @@ void mgrAdv::reset() {
     for (auto& p : pending_) p.timeout.stop();
     pending_.clear();
     nextPendingId_ = 0;
+    answering_ = 0;
     resultTimeoutSeconds = DEFAULT_RESULT_TIMEOUT;
 }
 
@@ -97,15 +98,26 @@ void mgrAdv::expectResult(const AdvUserData& data) {
     pending_.push_back(std::move(p));
 }
 
-bool mgrAdv::takePending(const AdvUserData& data) {
+uint64_t mgrAdv::takePending(const AdvUserData& data) {
     // The oldest open request of this point and parameter is the one answered.
     auto it = std::find_if(pending_.begin(), pending_.end(),
                            [&](const Pending& p) { return p.advName == data.advName && p.param == data.param; });
-    if (it == pending_.end()) return false;
+    if (it == pending_.end()) return 0;
+    const uint64_t id = it->id;
     it->timeout.stop();
     pending_.erase(it);
-    return true;
+    return id;
 }
+
+namespace {
+// Names the request whose result is being sent, for the time of the sending.
+struct AnsweringScope {
+    uint64_t& slot;
+    uint64_t saved;
+    AnsweringScope(uint64_t& s, uint64_t id) : slot(s), saved(s) { slot = id; }
+    ~AnsweringScope() { slot = saved; }
+};
+} // namespace
 
 void mgrAdv::expire(uint64_t id) {
     auto it = std::find_if(pending_.begin(), pending_.end(), [id](const Pending& p) { return p.id == id; });
@@ -117,6 +129,7 @@ void mgrAdv::expire(uint64_t id) {
     auto row = db::adv_db(data.advName);
     kestle::Log::warning("mgrAdv: no final result for \"" + data.advName + "\" within " +
                          std::to_string(static_cast<int>(resultTimeoutSeconds)) + " s; ended as a failure");
+    AnsweringScope answering(answering_, id);
     if (row) onFailure(*row, data);
 }
 
@@ -215,11 +228,13 @@ void mgrAdv::onAdvShowResult_V6(const SdkStruct::R_openAdvResult& result) {
         return;
     }
     // Only an answer to a request still open counts: a channel must not grant twice.
-    if (!takePending(data)) {
+    const uint64_t id = takePending(data);
+    if (id == 0) {
         kestle::Log::warning("mgrAdv.onAdvShowResult_V6: result for \"" + data.advName +
                              "\" answers no open request; ignored");
         return;
     }
+    AnsweringScope answering(answering_, id);
     if (result.code == 1) onSuccess(*row, data);
     else onFailure(*row, data);
 }

@@ -102,6 +102,17 @@ public:
     // Requests sent and not answered yet (tests, diagnostics).
     static int pendingRequests();
 
+    // Request ids, for a requester that must tell its own result from another request
+    // of the same point and parameter. Ids count up from 1 within a run; the id the
+    // next request that dispatchAdv sends will carry is known before the call (a bridge
+    // may answer within it):
+    //   uint64_t mine = mgrAdv::nextRequestId();
+    //   if (mgrAdv::dispatchAdv("unlock_skin", "602")) keep(mine);
+    static uint64_t nextRequestId() { return nextPendingId_ + 1; }
+    // While "ADV_SHOW_SUC" or "ADV_SHOW_FAIL" is being sent, the id of the request it
+    // answers; 0 at any other time.
+    static uint64_t answeringRequestId() { return answering_; }
+
     // Tests: all static state back to before the first creation.
     static void reset();
 
@@ -118,7 +129,8 @@ private:
     static void resumeMusic(const db_d::adv_db& row);
     static void saveCounts();
     static void expectResult(const AdvUserData& data);
-    static bool takePending(const AdvUserData& data);
+    // The id of the request answered (taken off the open list), 0 when none is open.
+    static uint64_t takePending(const AdvUserData& data);
     static void expire(uint64_t id);
     static float now();
 
@@ -131,4 +143,5 @@ private:
     };
     static inline std::vector<Pending> pending_;
     static inline uint64_t nextPendingId_ = 0;
+    static inline uint64_t answering_ = 0;
 };
