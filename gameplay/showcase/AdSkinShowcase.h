@@ -50,6 +50,9 @@ public:
     bool onHoleEntered();
 
 protected:
+    // Only the two showcases are built (templates name them, not this part).
+    AdSkinShowcase() = default;
+
     // The skin has a row in skin_template_db (logged once per showcase when not).
     bool hasSkinRow();
     void registerUsingSkinChanged();

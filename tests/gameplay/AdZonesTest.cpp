@@ -13,6 +13,8 @@
 
 #include "framework/config/cop_db.h"
 #include "framework/utils/Tools.h"
+#include "framework/view/Director.h"
+#include "framework/view/PanelBase.h"
 #include "platform/kestle/Time.h"
 #include "platform/kestle/physics/SphereCollider.h"
 
@@ -279,6 +281,28 @@ TEST_F(AdZoneFixture, DonutUpgradeZoneOpensTheTipListEveryTime) {
     EXPECT_FALSE(ctx.bSingle);
     EXPECT_EQ(ctx.index, 0);
     EXPECT_TRUE(o->activeSelf());
+}
+
+// Stands for the open tip panel: only its source name is looked at.
+class OpenTipPanel : public PanelBase {
+public:
+    std::string PANEL_NAME() override { return "PanelDonutSingleTip"; }
+    std::string getSourceName() override { return "ui://donut/PanelDonutSingleTip"; }
+};
+
+TEST_F(AdZoneFixture, DonutTipZoneEnteredWhileATipIsOpenStaysForALaterEntry) {
+    auto* o = GameObject::create("tip");
+    auto* zone = o->addComponent<AdDonutTipHitArea>();
+    auto panel = std::make_shared<OpenTipPanel>();
+    Director::addPanel(panel);
+    zone->onContactBegin(*holeCheck);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(o->activeSelf());
+    Director::removePanel(panel);
+    zone->onContactBegin(*holeCheck);
+    EXPECT_EQ(openedCount("PanelDonutSingleTip"), 1u);
+    EXPECT_FALSE(o->activeSelf());
+    Director::reset();
 }
 
 TEST_F(AdZoneFixture, DonutTipZoneWithoutItsPanelStaysActive) {
