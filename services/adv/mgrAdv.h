@@ -109,6 +109,11 @@ public:
     // so a message that no result of this manager sent answers no request. A screen
     // that keeps its own ids tells its result from another request of the same point.
     static uint64_t lastRequestId() { return lastRequestId_; }
+    // The id the next request that dispatchAdv sends will carry, known before the call
+    // for a requester whose bridge may answer within it:
+    //   uint64_t mine = mgrAdv::nextRequestId();
+    //   if (mgrAdv::dispatchAdv("unlock_skin", "602")) keep(mine);
+    static uint64_t nextRequestId() { return nextPendingId_ + 1; }
     static uint64_t answeringRequestId() { return answeringRequestId_; }
 
     // Tests: all static state back to before the first creation.

@@ -421,3 +421,34 @@ TEST_F(AdvResult, ResultMessagesCarryTheIdOfTheRequestTheyAnswer) {
     QKEventDispatcher::DispatchEventImm("ADV_SHOW_SUC", AdvUserData::onlyName("ad_free"));
     EXPECT_EQ(seen.back(), (std::pair<std::string, uint64_t>{"ADV_SHOW_SUC", 0}));
 }
+
+TEST_F(AdvResult, ResultNamesTheRequestItAnswers) {
+    // Two requests of the same point and parameter: each result names its own request,
+    // oldest first, and the name is only there while the result is being sent.
+    std::vector<uint64_t> answering;
+    QKEventDispatcher::RegisterCommonEvent("ADV_SHOW_SUC", [&](const std::any&) {
+        answering.push_back(mgrAdv::answeringRequestId());
+    });
+    QKEventDispatcher::RegisterCommonEvent("ADV_SHOW_FAIL", [&](const std::any&) {
+        answering.push_back(mgrAdv::answeringRequestId());
+    });
+    db::cop_db::ad_video_cds = {0};
+    mgrAdv::hotfixCop();
+    mgrAdv::advCnf[AdvType::video].deltaTime = 0;
+    const uint64_t first = mgrAdv::nextRequestId();
+    ASSERT_TRUE(mgrAdv::dispatchAdv("ad_video", "skin_12"));
+    const uint64_t second = mgrAdv::nextRequestId();
+    ASSERT_TRUE(mgrAdv::dispatchAdv("ad_video", "skin_12"));
+    EXPECT_NE(first, second);
+    // A refused request takes no id.
+    EXPECT_FALSE(mgrAdv::dispatchAdv("no_such_point"));
+    EXPECT_EQ(mgrAdv::nextRequestId(), second + 1);
+
+    auto sent = commands("/c/openAdv");
+    ASSERT_EQ(sent.size(), 2u);
+    runtime->channel()->reply(openAdvResult(sent[0]["data"], 1));
+    runtime->channel()->reply(openAdvResult(sent[1]["data"], 0));
+    step();
+    EXPECT_EQ(answering, (std::vector<uint64_t>{first, second}));
+    EXPECT_EQ(mgrAdv::answeringRequestId(), 0u);
+}

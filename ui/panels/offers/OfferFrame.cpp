@@ -17,9 +17,11 @@
 namespace offer_frame {
 
 bool OfferRequests::ask(const std::string& advName, const std::optional<std::string>& param) {
-    if (!mgrAdv::dispatchAdv(advName, param)) return false;
-    open_.emplace_back(mgrAdv::lastRequestId(), advName);
-    return true;
+    // The id is kept before the call: a bridge may answer within it.
+    open_.emplace_back(mgrAdv::nextRequestId(), advName);
+    if (mgrAdv::dispatchAdv(advName, param)) return true;
+    open_.pop_back();
+    return false;
 }
 
 bool OfferRequests::answers(const AdvUserData& e, std::initializer_list<std::string> advNames) {
