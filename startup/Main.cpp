@@ -4,6 +4,7 @@
 #include "startup/RegisterWex.h"
 #include "startup/SceneSplash.h"
 #include "startup/StartupTimeouts.h"
+#include "ui/panels/PanelGotNewSkin.h"
 #include "ui/panels/PanelLoading.h"
 #include "ui/panels/PanelWait.h"
 #include "ui/panels/PrivacyConsent.h"
@@ -103,6 +104,7 @@ void Main::startGame() {
     Director::init();
     Director::setWaitPanel<PanelWait>();
     RegisterWex::registerClass();
+    PanelGotNewSkin::registerOpener();
     wexa::Factory::setLoaderClass<QKGLoader>();
     PreloadAllResource::init();
     enterScene();

@@ -1,0 +1,65 @@
+// The three-in-one boost offer of the boss-style modes: one rewarded video of
+// "levelup_hole_Three" raises the hole's scale and speed and switches its magnet on
+// (takes one of item "830"). In modes 26 and 28 the raise is a staged bonus of the
+// running stage (+3 scale, +2 speed); elsewhere one permanent level of each.
+//
+// The main game panel offers it at the start of play:
+//
+//   PanelThreeToOne::tryOffer(mgrGame::usingModeId, bTriggerAdStartStronger);
+//
+// which opens it in modes 14, 20, 24 and, unless the "ad_start_stronger" video was
+// taken for the stage, 26 and 28, when the ad point may show.
+//
+// A reward is granted once per request: each tap on watch sends its own request
+// parameter, and only an "ADV_SHOW_SUC" that carries a parameter this panel sent and
+// has not seen answered counts (the ad manager already drops channel results that
+// answer no open request). A repeated, unsolicited or foreign success grants nothing.
+#pragma once
+#include "services/adv/AdvUserData.h"
+
+#include "framework/view/PanelBase.h"
+#include "platform/wexa/Button.h"
+#include "platform/wexa/Group.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+class PanelThreeToOne : public PanelBase {
+public:
+    static constexpr const char* ADV_NAME = "levelup_hole_Three";
+    static constexpr const char* MAGNET_ITEM_ID = "830";
+
+    wexa::Group* groupBtns = nullptr;
+    wexa::Button* buttonSeeThree = nullptr;
+    wexa::Button* buttonThreeBack = nullptr;
+
+    std::string PANEL_NAME() override { return "PanelThreeToOne"; }
+    std::string getSourceName() override { return "ui://pgame/PanelThreeToOne"; }
+    void getExportNodeNames() override;
+    void onLoaded() override;
+    void dispose() override;
+
+    void on_click_buttonSeeThree();
+    void on_click_buttonThreeBack();
+    void onMsgAdvShow(const AdvUserData& data);
+    void onMsgAdvFail(const AdvUserData& data);
+    // The boosts themselves (the argument is not read).
+    void doClickUpgradeThree(bool ignore = false);
+
+    // The mode rule alone: modes 14, 20, 24; 26 and 28 unless the strong-start video
+    // was taken for the stage.
+    static bool isOfferMode(int modeId, bool startStrongerTaken);
+    // The mode rule and the ad point may show now (the ad manager's check draws its
+    // ratio anew on every call).
+    static bool shouldOffer(int modeId, bool startStrongerTaken);
+    // Opens the offer when shouldOffer; true when it was opened.
+    static bool tryOffer(int modeId, bool startStrongerTaken);
+
+    // Requests sent and not answered yet (tests).
+    size_t openRequests() const { return openRequests_.size(); }
+
+private:
+    std::set<std::string> openRequests_;
+    static inline uint64_t requestSerial_ = 0;
+};
