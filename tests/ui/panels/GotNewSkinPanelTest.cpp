@@ -116,6 +116,7 @@ TEST_F(GotNewSkinTest, TheLaunchRewardOpensThePopupForItsSkin) {
     EXPECT_EQ(p->labelDesc->text(), "速度+2");
     EXPECT_TRUE(mgrGame::isUnlockedSkinId(603));
     ASSERT_NE(p->buttonOk, nullptr);
+    for (int i = 0; i < 30; ++i) step(); // the opening animation
     EXPECT_TRUE(wexa::input::click(*p->buttonOk));
     for (int i = 0; i < 30; ++i) step(); // the closing animation
     EXPECT_EQ(Director::findPanel<PanelGotNewSkin>(), nullptr);
