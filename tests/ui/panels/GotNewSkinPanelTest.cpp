@@ -20,15 +20,7 @@ protected:
         c.callback = std::move(cb);
         return c;
     }
-    // Runs until the open popup's content has loaded; the popup, or null.
-    std::shared_ptr<PanelGotNewSkin> loadedPopup() {
-        std::shared_ptr<PanelGotNewSkin> p;
-        for (int i = 0; i < 60 && !(p && p->isLoaded()); ++i) {
-            step();
-            p = Director::findPanel<PanelGotNewSkin>();
-        }
-        return p;
-    }
+    std::shared_ptr<PanelGotNewSkin> loadedPopup() { return loadedPanel<PanelGotNewSkin>(); }
 };
 
 TEST_F(GotNewSkinTest, ShowsTheSkinsIconAndBonus) {

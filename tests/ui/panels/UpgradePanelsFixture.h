@@ -107,6 +107,17 @@ protected:
         channel->reply("/c/openAdvResult", Json{{"code", code}, {"userData", userData}, {"msg", "test"}});
         runFrames(2);
     }
+    // Runs until the open panel of class P (opened by someone else) has loaded; the
+    // panel, or null (at most 1 s).
+    template <class P>
+    std::shared_ptr<P> loadedPanel() {
+        std::shared_ptr<P> p;
+        for (int i = 0; i < 60 && !(p && p->isLoaded()); ++i) {
+            step();
+            p = Director::findPanel<P>();
+        }
+        return p;
+    }
     static int amount(const std::string& itemId) { return mItem::Inst->getItemAmount(itemId, true); }
     // How many times the common statistics event with these parameters was sent.
     static int commonEvents(const std::string& id, const std::string& p1, const std::string& p2) {

@@ -25,12 +25,7 @@ protected:
     // Opens through the main game panel's road and runs until the dialog has loaded.
     std::shared_ptr<PanelUpgradeSuccessDialog> openedAfterUpgrade(int lvType, int level) {
         if (!PanelUpgradeSuccessDialog::tryOpen(lvType, level)) return nullptr;
-        std::shared_ptr<PanelUpgradeSuccessDialog> p;
-        for (int i = 0; i < 60 && !(p && p->isLoaded()); ++i) {
-            step();
-            p = Director::findPanel<PanelUpgradeSuccessDialog>();
-        }
-        return p;
+        return loadedPanel<PanelUpgradeSuccessDialog>();
     }
 };
 
