@@ -12,7 +12,8 @@ template <class T> bool number(const std::string& s, T& out) {
 
 const char* usage() {
     return "usage: holegame [--window | --headless] [--frames N | --seconds S] [--screenshot FILE]\n"
-           "                [--seed N] [--data DIR] [--assets DIR] [--scene ADDRESS]\n";
+           "                [--seed N] [--data DIR] [--assets DIR] [--scene ADDRESS]\n"
+           "                [--input FILE]\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
@@ -62,6 +63,9 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             if (!value(o.assetsDir)) return false;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
+        } else if (a == "--input") {
+            if (!value(o.inputScript)) return false;
+            if (o.inputScript.empty()) return error = "--input needs a file name", false;
         } else {
             error = "unknown option " + a;
             return false;

@@ -9,6 +9,8 @@
 //   --data DIR     persistent data folder (default ./data, created when missing)
 //   --assets DIR   authored content folder (default the source tree's assets/)
 //   --scene ADDR   first scene (default "Assets/Game/scenes/First.kestle")
+//   --input FILE   play the input script FILE (docs/input-script-format.md) from the
+//                  first frame; a malformed script ends the run before it starts
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -29,6 +31,7 @@ struct AppOptions {
     std::string dataDir = "./data";
     std::string assetsDir;
     std::string scene = "Assets/Game/scenes/First.kestle";
+    std::string inputScript; // empty: no scripted input
     bool help = false;
 };
 

@@ -1,6 +1,7 @@
 // The game: starts the engine, loads the first scene, runs headless on the fixed clock
 // or in the desktop window, exits 0. Closing the window quits like the game's own quit:
 // the loop ends and the engine's teardown writes the save.
+#include "app/AppInput.h"
 #include "app/AppOptions.h"
 #include "platform/desktop/Font.h"
 #include "platform/desktop/FrameLoop.h"
@@ -86,6 +87,9 @@ int main(int argc, char** argv) {
     }
     kestle::Log::info(std::string("holegame: ") + (windowed ? "window" : "headless") + ", data " + kestle::Application::persistentDataPath() + ", assets " + assets +
                       ", seed " + std::to_string(opt.seed));
+    // Played from the first frame; the player detaches before the engine goes.
+    app::InputStart input = app::startInputScript(opt, engine);
+    if (!input.ok) return 1;
     if (!kestle::SceneManager::loadScene(opt.scene)) {
         kestle::Log::error("holegame: the first scene " + opt.scene + " did not load");
         return 1;

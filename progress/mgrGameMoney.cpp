@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -204,28 +206,66 @@ ItemMoney mgrGameMoney::divideItemMoneyPrice(const ItemMoney& money1, const Item
     return adaptItemMoneyPrice(money1.pirce * pow1000(d) / money2.pirce);
 }
 
+namespace {
+
+// The amounts seed, seed x f, seed x f^2, ... as the repeated normalised step makes them
+// (each step rounds, so the values are not a closed form of the power). A chain grows on
+// demand and stops at its fixed point: a positive amount saturates at the last unit and a
+// negative plain one at the integer limit, so past that index every entry is the same.
+// Entries keep the unit as its index, so a chain of 5,000 steps is 40 KB.
+class PriceChain {
+public:
+    PriceChain(float seed, float factor) : factor_(factor) { steps_.push_back({seed, -1}); }
+
+    ItemMoney at(size_t n) {
+        while (!fixed_ && steps_.size() <= n) grow();
+        const Entry& e = steps_[std::min(n, steps_.size() - 1)];
+        return make(e.pirce, e.unit);
+    }
+
+private:
+    struct Entry {
+        float pirce;
+        int unit; // -1 plain
+    };
+    void grow() {
+        const Entry& last = steps_.back();
+        const std::string unit = last.unit < 0 ? std::string() : mgrGameMoney::moneyUnitListRef()[size_t(last.unit)];
+        ItemMoney m = mgrGameMoney::adaptItemMoneyPrice(last.pirce * factor_, unit);
+        Entry e{m.pirce, mgrGameMoney::getMoneyUnitIndex(m.unit)};
+        // Bitwise equal: the next step would give the same entry again.
+        if (std::memcmp(&e.pirce, &last.pirce, sizeof(float)) == 0 && e.unit == last.unit) fixed_ = true;
+        else steps_.push_back(e);
+    }
+    float factor_;
+    bool fixed_ = false;
+    std::vector<Entry> steps_;
+};
+
+// One chain per seed (all game callers use one or a few seeds). Main thread only, as
+// all game logic.
+PriceChain& chainOf(std::unordered_map<int, PriceChain>& chains, int seed, float factor) {
+    auto it = chains.find(seed);
+    if (it == chains.end()) it = chains.emplace(seed, PriceChain(static_cast<float>(seed), factor)).first;
+    return it->second;
+}
+
+} // namespace
+
 std::optional<ItemMoney> mgrGameMoney::getItemMoneyPriceByStageAndItemType(int stageId, int itemType,
                                                                            int customPriceRatio) {
     if (stageId < 1) return std::nullopt;
-    int k = itemType <= 1 ? 0 : (itemType == 2 ? 1 : 2);
-    ItemMoney m{static_cast<float>(customPriceRatio), {}};
-    for (int s = 1; s <= stageId; ++s) {
-        for (int j = 0; j < 3; ++j) {
-            if (j > 0) m = adaptItemMoneyPrice(m.pirce * 5.0f, m.unit);
-            if (s == stageId && j == k) return m;
-        }
-    }
-    return m;
+    // Two x5 steps per stage, then k more for the item type.
+    static std::unordered_map<int, PriceChain> chains;
+    const int k = itemType <= 1 ? 0 : (itemType == 2 ? 1 : 2);
+    return chainOf(chains, customPriceRatio, 5.0f).at(2 * (size_t(stageId) - 1) + size_t(k));
 }
 
 std::optional<ItemMoney> mgrGameMoney::getItemMoneyPriceByStageAndShootDamge(int stageId, int damge) {
     if (stageId < 1) return std::nullopt;
-    ItemMoney m{static_cast<float>(damge), {}};
-    for (int s = 1; s < stageId; ++s) {
-        m = adaptItemMoneyPrice(m.pirce * 3.0f, m.unit);
-        m = adaptItemMoneyPrice(m.pirce * 3.0f, m.unit);
-    }
-    return m;
+    // Two x3 steps per stage after the first.
+    static std::unordered_map<int, PriceChain> chains;
+    return chainOf(chains, damge, 3.0f).at(2 * (size_t(stageId) - 1));
 }
 
 namespace {

@@ -29,11 +29,13 @@ public:
     static ItemMoney multiplyItemMoneyPrice(const ItemMoney& money1, const ItemMoney& money2);
     static ItemMoney divideItemMoneyPrice(const ItemMoney& money1, const ItemMoney& money2);
 
-    // customPriceRatio x 25^(stageId - 1) x 5^k (k from itemType, clamped to 0..2);
-    // nothing for stageId below 1.
+    // customPriceRatio x 25^(stageId - 1) x 5^k (k from itemType, clamped to 0..2), as
+    // 2 (stageId - 1) + k normalised x5 steps; nothing for stageId below 1. The steps are
+    // kept per ratio, so a price costs one look-up once its stage has been reached.
     static std::optional<ItemMoney> getItemMoneyPriceByStageAndItemType(int stageId, int itemType,
                                                                         int customPriceRatio);
-    // damge x 9^(stageId - 1); nothing for stageId below 1.
+    // damge x 9^(stageId - 1) as normalised x3 steps, kept like the stage prices;
+    // nothing for stageId below 1.
     static std::optional<ItemMoney> getItemMoneyPriceByStageAndShootDamge(int stageId, int damge);
 
     static int getUpgradeRatio(int level);

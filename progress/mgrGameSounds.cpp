@@ -25,10 +25,11 @@ int64_t mgrGame::lastPlayGetMoneySoundTime = 0;
 
 namespace {
 
-// Plays `soundId` unless its mark lies ahead; the mark then moves `gapMs` past now.
+// Plays `soundId` unless its mark lies ahead; the mark then moves `gapMs` past now. A
+// mark further ahead than one gap means the wall clock went back: it no longer holds.
 void playLimited(int64_t& mark, const char* soundId, int64_t gapMs, bool withVibrate) {
     int64_t now = Tools::nowMillisecond();
-    if (now - mark < 1) return;
+    if (now - mark < 1 && mark - now <= gapMs) return;
     sup::playSound(soundId);
     if (withVibrate) mgrGame::vibrate();
     mark = now + gapMs;

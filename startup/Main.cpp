@@ -6,6 +6,9 @@
 #include "startup/StartupTimeouts.h"
 #include "ui/panels/PanelGotNewSkin.h"
 #include "ui/panels/PanelLoading.h"
+#include "ui/panels/PanelResultSuccess.h"
+#include "ui/panels/PanelThreeToOne.h"
+#include "ui/panels/PanelUpgradeSuccessDialog.h"
 #include "ui/panels/PanelWait.h"
 #include "ui/panels/PrivacyConsent.h"
 #include "ui/panels/mgrAlert.h"
@@ -104,7 +107,10 @@ void Main::startGame() {
     Director::init();
     Director::setWaitPanel<PanelWait>();
     RegisterWex::registerClass();
+    PanelResultSuccess::registerOpener();
     PanelGotNewSkin::registerOpener();
+    PanelThreeToOne::registerOpener();
+    PanelUpgradeSuccessDialog::registerOpener();
     wexa::Factory::setLoaderClass<QKGLoader>();
     PreloadAllResource::init();
     enterScene();

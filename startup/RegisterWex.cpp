@@ -1,5 +1,10 @@
 #include "startup/RegisterWex.h"
 
+#include "ui/widgets/CustomDiamondBarMain.h"
+#include "ui/widgets/CustomEnergyBar.h"
+#include "ui/widgets/CustomGoldBarMain.h"
+#include "ui/widgets/CustomJoyStick.h"
+
 #include "platform/kestle/Log.h"
 #include "platform/wexa/Factory.h"
 
@@ -23,6 +28,11 @@ const std::vector<std::string>& RegisterWex::boundItems() {
 }
 
 void RegisterWex::registerClass() {
+    // "ui://base/CustomSourceBar" stays unbound: that item is built as a plain component.
+    wexa::Factory::bind<CustomDiamondBarMain>(CustomDiamondBarMain::URL);
+    wexa::Factory::bind<CustomEnergyBar>(CustomEnergyBar::URL);
+    wexa::Factory::bind<CustomGoldBarMain>(CustomGoldBarMain::URL);
+    wexa::Factory::bind<CustomJoyStick>(CustomJoyStick::URL);
     int bound = 0;
     for (const auto& url : boundItems())
         if (wexa::Factory::creatorFor(url)) ++bound;

@@ -1,10 +1,13 @@
 #include "startup/SceneMain.h"
 
+#include "startup/Main.h"
 #include "startup/StartupTimeouts.h"
+#include "ui/hud/PanelGame.h"
 #include "ui/panels/mgrAlert.h"
 
 #include "framework/res/ResLoader.h"
 #include "framework/timer/Timer.h"
+#include "framework/view/Director.h"
 #include "platform/kestle/Log.h"
 #include "platform/kestle/Scene.h"
 
@@ -35,9 +38,12 @@ void SceneMain::onEnter(const std::any&) {
                            " is not loaded; the game stays on the start-up scene");
         mgrAlert::alertText(LOAD_FAILED_TEXT);
     }
-    if (openPanelGame) {
-        openPanelGame();
-        return;
-    }
-    kestle::Log::info("SceneMain: PanelGame is not built yet; start-up ends here and the run goes on idle");
+    // The panel deactivates Main's ready object once it has loaded.
+    PanelGame::readyObject = [] { return Main::Inst ? Main::Inst->readyObject.get() : nullptr; };
+    Director::openPanel<PanelGame>({}, [](bool ok) {
+        if (ok) return;
+        kestle::Log::error("SceneMain: the main game panel PanelGame could not be built");
+        Director::hideWait(PanelGame::WAIT_ROUTER);
+        mgrAlert::alertText(LOAD_FAILED_TEXT);
+    });
 }

@@ -1,16 +1,13 @@
 // The main scene: loads the 3D scene "Assets/Game/SceneMain.kestle" (it replaces the
-// first scene; Main, the bridge objects and the UI stay) and opens the main game panel.
-//
-// The main game panel PanelGame is not part of the game yet: its opening is logged
-// ("SceneMain: PanelGame ...") and the run goes on idle. This is where start-up ends.
+// first scene; Main, the bridge objects and the UI stay) and opens the main game panel
+// PanelGame once, without a context. This is where start-up ends.
 // A main scene that does not load within StartupTimeouts::mainScene, or not at all, is
-// logged and shown as a toast.
+// logged and shown as a toast; so is a main game panel that cannot be built.
 #pragma once
 #include "framework/task/TaskManager.h"
 #include "framework/view/IDirectorScene.h"
 
 #include <any>
-#include <functional>
 #include <memory>
 
 class SceneMain : public IDirectorScene {
@@ -19,9 +16,6 @@ public:
     static constexpr const char* SCENE_NAME = "SceneMain";
     static constexpr const char* LOAD_FAILED_TEXT = "加载失败";
 
-    // Opens PanelGame (Director::openPanel, no context); installed by the main game
-    // panel once it exists. Unset: the opening is logged.
-    static inline std::function<void()> openPanelGame;
     // Set when the main scene has been entered (tests and the benchmark read it).
     static inline bool entered = false;
 

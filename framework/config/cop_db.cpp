@@ -3,6 +3,7 @@
 #include "framework/config/cop_db.h"
 
 #include <charconv>
+#include <optional>
 #include <cmath>
 #include <unordered_map>
 
@@ -54,6 +55,63 @@ std::vector<int32_t> parseIntList(std::string_view s) {
 
 using Kind = db::cop_db::RemoteValue::Kind;
 
+// Remote numbers that the game uses as counts, limits or cooldowns: each whole number
+// must lie in [min, max] and an int list must hold at least minCount of them. A value
+// that breaks its rule (also a text that is no whole number, which would otherwise read
+// as 0) is refused and the field keeps what it had.
+struct RangeRule {
+    std::string_view name;
+    int32_t min, max;
+    size_t minCount;
+};
+constexpr RangeRule kRangeRules[] = {
+    {"prize_dialog_time", 0, 86400, 2},  // [cooldown s, seconds since start-up]
+    {"do_not_show_ad", 0, 31, 0},        // game modes
+    {"mode18_add_time_count", -1, 1000, 1}, // -1: never
+};
+
+const RangeRule* rangeRuleOf(std::string_view name) {
+    for (const auto& r : kRangeRules)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+std::optional<int32_t> parseIntStrict(std::string_view s) {
+    s = trim(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    int32_t v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc{} || p != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+// The whole numbers of a checked value ("30;20" or "5"), or why it is refused.
+std::optional<std::vector<int32_t>> checkedNumbers(const RangeRule& rule, std::string_view text, std::string& why) {
+    std::vector<int32_t> out;
+    size_t start = 0;
+    while (!text.empty()) {
+        size_t sep = text.find(';', start);
+        auto part = text.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start);
+        auto v = parseIntStrict(part);
+        if (!v) {
+            why = "\"" + std::string(trim(part)) + "\" is no whole number";
+            return std::nullopt;
+        }
+        if (*v < rule.min || *v > rule.max) {
+            why = std::to_string(*v) + " is outside " + std::to_string(rule.min) + ".." + std::to_string(rule.max);
+            return std::nullopt;
+        }
+        out.push_back(*v);
+        if (sep == std::string_view::npos) break;
+        start = sep + 1;
+    }
+    if (out.size() < rule.minCount) {
+        why = "needs at least " + std::to_string(rule.minCount) + " values";
+        return std::nullopt;
+    }
+    return out;
+}
+
 bool hasText(const db::cop_db::RemoteValue& v) { return v.kind == Kind::String || v.kind == Kind::Number; }
 
 } // namespace
@@ -93,6 +151,22 @@ db::cop_db::SetResult db::cop_db::set(std::string_view name, const RemoteValue& 
 }
 
 db::cop_db::SetResult db::cop_db::set(const FieldInfo& field, const RemoteValue& value) {
+    if (const RangeRule* rule = rangeRuleOf(field.name); rule && hasText(value)) {
+        std::string why;
+        auto numbers = checkedNumbers(*rule, value.text, why);
+        if (numbers && std::holds_alternative<Int*>(field.target) && numbers->size() != 1) {
+            why = "needs one whole number";
+            numbers.reset();
+        }
+        if (!numbers) {
+            kestle::Log::warning("cop字段[" + std::string(field.name) + "]的值\"" + value.text + "\"不可用 (" + why +
+                                 "), 保留原值");
+            return SetResult::Refused;
+        }
+        if (auto* list = std::get_if<IntArr*>(&field.target)) **list = *numbers;
+        else if (auto* one = std::get_if<Int*>(&field.target)) **one = numbers->at(0);
+        return SetResult::Applied;
+    }
     bool ok = std::visit(
         [&](auto* target) {
             using T = std::remove_pointer_t<decltype(target)>;

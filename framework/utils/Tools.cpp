@@ -229,15 +229,10 @@ std::vector<std::string> Tools::safeParseST(std::string_view value) {
 std::string Tools::formatNumber(int64_t Num, int /*Length*/) {
     try {
         if (Num < 1000) return std::to_string(Num);
-        // Thousands with two decimals, cut: integer arithmetic keeps it exact.
-        int64_t hundredths = Num / 10;
-        std::string text = std::to_string(hundredths / 100);
-        int frac = static_cast<int>(hundredths % 100);
-        if (frac != 0) {
-            std::string f = twoDigits(frac);
-            if (f.back() == '0') f.pop_back();
-            text += "." + f;
-        }
+        // Thousands cut (not rounded) to one decimal, which is always shown: integer
+        // arithmetic keeps it exact ("123.4K", "100.0K").
+        int64_t tenths = Num / 100;
+        std::string text = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
         return text + "K";
     } catch (const std::exception& e) {
         kestle::Log::error(std::string("数字转换异常：") + e.what());

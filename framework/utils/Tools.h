@@ -134,8 +134,8 @@ public:
     }
 
     // ---- formatting and encoding ---------------------------------------------------
-    // Below 1000 the number itself; from 1000 the amount in thousands with up to two
-    // decimals (cut, not rounded, trailing zeros dropped) and "K": 123456 -> "123.45K".
+    // Below 1000 the number itself; from 1000 the amount in thousands with one decimal
+    // (cut, not rounded, always shown) and "K": 123456 -> "123.4K", 100000 -> "100.0K".
     // Empty text on failure. `Length` is not used.
     static std::string formatNumber(int64_t Num, int Length = 0);
     static float easeOutLogic(float val);

@@ -248,6 +248,8 @@ void Director::showWait(const std::string& router) {
     else kestle::Log::warning("Director.showWait: no wait panel class installed");
 }
 
+bool Director::isWaitRouterSet(const std::string& router) { return g_waitRouters.count(router) > 0; }
+
 void Director::hideWait(const std::string& router) {
     if (!g_waitRouters.erase(router)) return;
     if (!g_waitRouters.empty() || !waitFind()) return;

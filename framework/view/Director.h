@@ -99,6 +99,8 @@ public:
     }
     static void showWait(const std::string& router);
     static void hideWait(const std::string& router);
+    // Whether the router name holds the wait panel open now.
+    static bool isWaitRouterSet(const std::string& router);
 
     // Scene change behind the cover panel P, which gets the new scene-open number.
     template <class S, class P>

@@ -122,14 +122,18 @@ void EatableObjectScript::takeObject() {
 void EatableObjectScript::notEnough(playerHoleRealScript& hole) {
     hole.showTornadoNotEnoughtTip();
     if (seqTornadoGuide && seqTornadoGuide->isActive()) return;
-    auto& t = transform();
+    seqTornadoGuide = makeShake(transform());
+}
+
+tween::SequencePtr EatableObjectScript::makeShake(kestle::Transform& t) {
     const glm::vec3 e = t.localEulerAngles();
-    seqTornadoGuide = tween::sequence();
-    seqTornadoGuide->append(tween::localRotate(t, {e.x, e.y + 5, e.z}, 0.03f)->setEase(tween::Ease::Linear))
+    auto seq = tween::sequence();
+    seq->append(tween::localRotate(t, {e.x, e.y + 5, e.z}, 0.03f)->setEase(tween::Ease::Linear))
         ->append(tween::localRotate(t, {e.x, e.y - 10, e.z}, 0.06f)->setEase(tween::Ease::Linear))
         ->append(tween::localRotate(t, e, 0.03f)->setEase(tween::Ease::Linear));
-    seqTornadoGuide->setTarget(kestle::Handle<kestle::Object>(&t));
-    seqTornadoGuide->setLoops(-1);
+    seq->setTarget(kestle::Handle<kestle::Object>(&t));
+    seq->setLoops(-1);
+    return seq;
 }
 
 void EatableObjectScript::stopShake() {
@@ -164,25 +168,31 @@ void EatableObjectScript::tornadoSwallow(playerHoleRealScript& hole) {
 }
 
 void EatableObjectScript::cleanerSwallow(playerHoleRealScript& hole) {
-    if (auto* parent = gameObject().parent())
-        if (auto* broken = parent->getComponent<EatableBrokenObjectScript>()) broken->enableChildrenGravity();
     auto* cleaner = hole.cleanerObject.get();
     if (!cleaner) {
+        if (auto* parent = gameObject().parent())
+            if (auto* broken = parent->getComponent<EatableBrokenObjectScript>()) broken->enableChildrenGravity();
         kestle::Log::warning("EatableObjectScript: the hole has no cleanerObject");
         return;
     }
-    gameObject().setParent(cleaner, true);
     glm::vec3 target{0.0f};
     if (auto* holder = hole.gameObject().getComponentInChildren<CleanerEatHolderScript>(true))
         target = cleaner->transform().inverseTransformPoint(holder->transform().position());
+    flyInto(*cleaner, target, hole, {0.25f, tween::RotateMode::Beyond360, 0.5f, 0.6f});
+}
+
+void EatableObjectScript::flyInto(kestle::GameObject& carrier, glm::vec3 goal, playerHoleRealScript& hole, const FlyIn& how) {
+    if (auto* parent = gameObject().parent())
+        if (auto* broken = parent->getComponent<EatableBrokenObjectScript>()) broken->enableChildrenGravity();
+    gameObject().setParent(&carrier, true);
     auto& t = transform();
     auto spin = tween::sequence();
-    spin->append(tween::localRotate(t, randomAngles(1800), 0.25f, tween::RotateMode::Beyond360))
-        ->append(tween::localRotate(t, randomAngles(1800), 0.25f, tween::RotateMode::Beyond360));
+    spin->append(tween::localRotate(t, randomAngles(1800), how.spinSeconds, how.spinMode))
+        ->append(tween::localRotate(t, randomAngles(1800), how.spinSeconds, how.spinMode));
     // The move eases in (a flash-in curve in the original feel; in-quad here).
     auto move = tween::sequence();
-    move->append(tween::localMove(t, target, 0.5f)->setEase(tween::Ease::InQuad))
-        ->join(tween::scale(t, t.localScale() * 0.3f, 0.6f));
+    move->append(tween::localMove(t, goal, how.moveSeconds)->setEase(tween::Ease::InQuad))
+        ->join(tween::scale(t, t.localScale() * 0.3f, how.shrinkSeconds));
     spin->setTarget(kestle::Handle<kestle::Object>(&t));
     move->setTarget(kestle::Handle<kestle::Object>(&t));
     kestle::Handle<EatableObjectScript> self(this);

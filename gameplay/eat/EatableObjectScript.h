@@ -13,8 +13,10 @@
 #include "framework/event/IEventListener.h"
 #include "platform/kestle/Collider.h"
 #include "platform/kestle/Component.h"
+#include "platform/kestle/GameObject.h"
 #include "platform/kestle/Object.h"
 #include "platform/tween/Sequence.h"
+#include "platform/tween/TransformTweens.h"
 
 #include <glm/glm.hpp>
 
@@ -69,9 +71,27 @@ public:
 protected:
     // Joins the active set when the prop needs its per-frame work.
     void wake();
+    // The too-heavy shake: an endless turn about y by +5, -10 and back from the
+    // transform's local angles now.
+    static tween::SequencePtr makeShake(kestle::Transform& t);
+    // How a taken object flies into the hole's attachment: two turns of `spinSeconds`
+    // each, a move of `moveSeconds` and a shrink to 0.3 over `shrinkSeconds`.
+    struct FlyIn {
+        float spinSeconds;
+        tween::RotateMode spinMode;
+        float moveSeconds;
+        float shrinkSeconds;
+    };
+    // Drops the rest of a breakable group, parents the object to `carrier` and flies it
+    // to `goal` (in the carrier's space); 0.45 s later it goes under the hole's object,
+    // inactive. Reports it swallowed ("MSG_OBJECT_EATED_SUCCESSED") at once.
+    void flyInto(kestle::GameObject& carrier, glm::vec3 goal, playerHoleRealScript& hole, const FlyIn& how);
+
+    // Taken by an attachment: eaten (no fall test), kinematic without gravity, its mesh
+    // collider off, its shake stopped.
+    void takeObject();
 
 private:
-    void takeObject();
     void notEnough(playerHoleRealScript& hole);
     // Takes the prop and swallows it after a random delay, or shakes it when too big.
     void takeOrShake(playerHoleRealScript& hole, bool pass, bool tornado);

@@ -16,6 +16,8 @@ KESTLE_COMPONENT(playerHoleRealScript) {
     c.field("tornadoObject", &playerHoleRealScript::tornadoObject);
     c.field("tornadoTooHeavyObject", &playerHoleRealScript::tornadoTooHeavyObject);
     c.field("cleanerObject", &playerHoleRealScript::cleanerObject);
+    c.field("moneyAddTextObject", &playerHoleRealScript::moneyAddTextObject);
+    c.field("UFOOwnSkinObject", &playerHoleRealScript::UFOOwnSkinObject);
 }
 
 void playerHoleRealScript::dropGone(std::vector<kestle::Handle<EatableObjectScript>>& list) {

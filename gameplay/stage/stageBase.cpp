@@ -4,6 +4,7 @@
 #include "gameplay/hole/playerHoleRealScript.h"
 #include "gameplay/hole/playerHoleScript.h"
 #include "gameplay/joystick/JoyStick.h"
+#include "gameplay/props/EatableNextScript.h"
 #include "gameplay/props/GrinderScript.h"
 #include "gameplay/stage/PhysicsLayers.h"
 
@@ -101,6 +102,11 @@ void stageBase::onCreated() {
 
 void stageBase::registerMessages() {
     using D = QKEventDispatcher;
+    D::RegisterEvent("GAME_STAGE_REFRESH", this, [this](const std::any&) { onStageRefresh(); });
+    D::RegisterEvent(EatableNextScript::MSG_NEXT_EATED_SUCCESSED, this, [this](const std::any& d) {
+        auto* letter = std::any_cast<EatableNextScript*>(&d);
+        onNextEated(letter ? *letter : nullptr);
+    });
     D::RegisterEvent("MSG_FISH_BOSS_CAN_MOVE", this, [this](const std::any&) { canMove = true; });
     D::RegisterEvent("MSG_FISH_BOSS_CAN_NOT_MOVE", this, [this](const std::any&) { canMove = false; });
     D::RegisterEvent("MSG_ENTER_UPGRADE_MACHINE", this, [this](const std::any&) {
@@ -123,11 +129,18 @@ void stageBase::registerMessages() {
     D::RegisterEvent("FORCE_CAMERA_MOVE_TO_TARGET", this, [](const std::any&) {});
     D::RegisterEvent("MSG_HOLE_SCALE_LEVEL_UPGRADE_SUC", this,
                      [this](const std::any&) { adaptHoleScale(true, false, isMainGameMode(mgrGame::usingModeId)); });
+    D::RegisterEvent("MSG_TOUCH_CONTINUE_BTN", this, [this](const std::any&) { onTouchContinue(); });
     D::RegisterEvent("MSG_AD_DOUBLE_HOLE_SCALE", this, [this](const std::any&) {
         if (auto* hole = holeReal(); hole && hole->bMoneyMachineHited) return;
         if (mgrGame::usingModeId == kDonutMode) tryAdaptDonutHoleScale(true);
         else adaptHoleScale(true, false, false);
     });
+    D::RegisterEvent("REFRESH_EATED_OBJECT_PROGRESS", this, [this](const std::any& d) {
+        if (auto* f = std::any_cast<float>(&d)) onEatedProgress(*f);
+        else if (auto* v = std::any_cast<double>(&d)) onEatedProgress(static_cast<float>(*v));
+    });
+    D::RegisterEvent("MSG_GAME_MODE_CHANGED", this, [this](const std::any&) { onGameModeChanged(); });
+    D::RegisterEvent("MSG_BACK_TO_START_PAGE", this, [this](const std::any&) { onBackToStartPage(); });
     D::RegisterEvent("MSG_SHAKE_CAMERA", this, [this](const std::any&) { shakeCamera(); });
     D::RegisterEvent("ITEM_CHANGE", this, [this](const std::any& d) {
         auto* e = std::any_cast<std::shared_ptr<ItemChangeEvent>>(&d);
@@ -139,6 +152,7 @@ void stageBase::registerMessages() {
             adaptHoleScale(true, false, false);
         }
     });
+    D::RegisterEvent("MSG_LOAD_NEXT_DUI_ZHAN_STAGE_VIEW", this, [this](const std::any&) { loadNextStageView(); });
     D::RegisterEvent("DONUT_CAMERA_POSITION_CHANGED", this, [this](const std::any& d) {
         auto* p = std::any_cast<glm::vec3>(&d);
         if (auto* cam = mainCamera(); cam && p) tween::localMove(cam->transform(), *p, 0.3f);
@@ -153,7 +167,11 @@ void stageBase::registerMessages() {
 
 bool stageBase::isStageEndDue() const {
     if (nextEatedCount < 1) return false;
-    return nextEatedCount > 2 || Tools::nowSecond() - startNextObjectEatedTime >= 10;
+    if (nextEatedCount > 2) return true;
+    int64_t elapsed = Tools::nowSecond() - startNextObjectEatedTime;
+    const auto real = static_cast<int64_t>(kestle::Time::realtimeSinceStartup() - startNextObjectEatedRealTime);
+    if (elapsed - real > kClockJumpTolerance || real - elapsed > kClockJumpTolerance) elapsed = real;
+    return elapsed >= kStageEndSeconds;
 }
 
 bool stageBase::inPlay() const {
@@ -169,6 +187,10 @@ void stageBase::onFrame() {
     const float y = rt.position().y;
     if (y < 0 || double(y) > 0.1) setWorldY(rt, 0);
     if (!inPlay()) return;
+    if (isStageEndDue()) {
+        startMoveToNext();
+        return;
+    }
     if (bForceCameraMoveToTarget) return;
     if (!JoyStick::activeDir && bHandledNotJoySticker) return;
     if (JoyStick::activeDir) {

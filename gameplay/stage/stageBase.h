@@ -7,8 +7,15 @@
 //
 // Movement runs only in play: not paused, not moving to the next view, no view load
 // under way, a current view present, not waiting for the continue button, no donut
-// quick-time event and no boss fight. Loading and ending stage views and the end-of-play
-// flows of the special modes are the stage-view work built on this class.
+// quick-time event and no boss fight.
+//
+// Stage views (stageBaseViews.cpp): the controller loads the current view on a mode
+// change or a reset, preloads the next one when enough is eaten, shows the "next"
+// letters, ends the stage at the third letter (or 10 s after the first), moves the hole
+// over the bridge to the next view with the result panel on the way, and waits for the
+// continue button. A stage end that finds no next view (none preloaded, a late or failed
+// load) waits for the load or falls back to reloading the current stage's view, so
+// the hole never drives into nothing.
 #pragma once
 #include "framework/event/IEventListener.h"
 #include "platform/kestle/Component.h"
@@ -20,7 +27,9 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +37,14 @@ class playerHoleScript;
 class playerHoleRealScript;
 class EatableObjectScript;
 class EatableNextScript;
+class LevelViewScript;
+namespace kestle { class Template; }
+
+// Where the next view goes: its root's world position and its scale.
+struct NextViewPlacement {
+    glm::vec3 position{0.0f};
+    float scale = 1.0f;
+};
 
 class stageBase : public kestle::Behaviour, public IEventListener {
 public:
@@ -83,9 +100,60 @@ public:
     bool calculateDuiZhanHoleScaleLevel();
     void tryDoCameraForceMove();
 
-    // The stage-end rule: at least one letter, and more than 2 or 10 whole seconds (wall
-    // clock) since the first.
+    // The stage-end rule: at least one letter, and more than 2 or 10 whole seconds since
+    // the first. The seconds are the wall clock's (Tools::nowSecond), unless the wall
+    // clock was set while waiting: when it disagrees with the engine's real time by more
+    // than kClockJumpTolerance, the real time counts, so a clock change neither ends the
+    // stage early nor holds it open for good.
     bool isStageEndDue() const;
+    static constexpr int kStageEndSeconds = 10;
+    static constexpr int64_t kClockJumpTolerance = 2;
+
+    // --- stage views ------------------------------------------------------------------
+    // "Assets/Game/res/stage/" + template name + ".prefab".
+    static std::string stageViewAddress(const std::string& templateName);
+    // How view templates are fetched: by default through mgrDownload (priority 0); a
+    // test may serve them itself. The callback gets null when the view cannot be loaded.
+    using ViewTemplateCallback = std::function<void(std::shared_ptr<kestle::Template>)>;
+    using ViewLoader = std::function<void(const std::string& address, ViewTemplateCallback)>;
+    static void setViewLoader(ViewLoader loader);
+    // The next view sits behind the bridge: endZ is the current view's end marker,
+    // startZ the next view's entry marker (at scale 1), holeScale the hole's local x
+    // scale (at least 3 counts).
+    static NextViewPlacement placeNextView(float endZ, float startZ, float holeScale);
+
+    // The callback gets whether the view arrived (it is not run for a request ignored
+    // while another current-view load runs).
+    void loadCurrentStageView(std::function<void(bool loaded)> callback);
+    void loadNextStageView();
+    void startMoveToNext();
+    void cleanEatedNextObjectList();
+    void tryAdaptCoinShoot();
+    // The message handlers of the stage views.
+    void onStageRefresh();
+    void onNextEated(EatableNextScript* letter);
+    void onTouchContinue();
+    void onEatedProgress(float percent);
+    void onGameModeChanged();
+    void onBackToStartPage();
+
+    // The seconds a stage end waits for a next view that is still loading before it
+    // falls back to the current stage's view.
+    static constexpr float kNextViewWaitSeconds = 15.0f;
+    // The engine's real time of the first letter (see isStageEndDue).
+    float startNextObjectEatedRealTime = 0;
+    // The next view's load delivered nothing, or the stage has no row.
+    bool bNextStageViewMissing = false;
+    // A mode change arrived while a current-view load ran; served when it ends.
+    bool bModeChangePending = false;
+    // Raised when a next-view load is started or given up on; a late answer of an older
+    // load is dropped.
+    int nextViewLoadSerial = 0;
+    // Raised at each stage end and when a move is given up; a panel's late callback of
+    // an older move does nothing.
+    int moveToNextSerial = 0;
+    // The templates the current and next views were built from.
+    std::shared_ptr<kestle::Template> currStageViewTemplate, nextStageViewTemplate;
     // The hole object (the one with playerHoleRealScript), or null.
     playerHoleRealScript* holeReal() const;
 
@@ -98,6 +166,31 @@ private:
     bool inPlay() const;
     kestle::GameObject* mainCamera() const;
     void shakeCamera();
+
+    // Stage views (stageBaseViews.cpp).
+    LevelViewScript* viewScript(kestle::GameObject* view) const;
+    // Hands the view the hole and the controller (and its money machine the controller).
+    void prepareView(kestle::GameObject* view);
+    // Sum of iEatType over the view's active swallowable objects; each counted one gets
+    // `tornado`. Keys and prize boxes are skipped unless `withKeysAndPrizes`.
+    int countViewTotal(kestle::GameObject* view, bool tornado, bool withKeysAndPrizes);
+    void applyBadPhoneStyle(kestle::GameObject* view);
+    // Builds the current view from its template and prepares it; false without a view.
+    bool installCurrentView(const std::shared_ptr<kestle::Template>& t, const db_d::RowRef<db_d::stage_view_db>& row);
+    void clearHoleLoad();
+    void destroyCurrentViewForNext();
+    void continueToNextView(bool showResult, int oldStageId);
+    void openResult(int oldStageId, std::function<void()> continuation);
+    void arriveAtNextView();
+    void fallBackToCurrentView();
+    // Stops a move to the next view: the hole's moves, the next view and its load.
+    void abortMoveToNext();
+    // The finishing step of a mode change (`modeChange`) or a reset, 0.1 s after the view.
+    void finishViewLoad(bool modeChange);
+    // Loads the current view, then the finishing step of a mode change or a reset.
+    void loadForFinish(bool modeChange);
+    void resetHoleAndCamera();
+    glm::vec3 worldOf(kestle::GameObject* view, const char* marker) const;
 };
 
 class stage01 : public stageBase {};

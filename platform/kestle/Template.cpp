@@ -24,6 +24,7 @@ std::string resolveFile(const std::string& address) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(p, ec)) return p;
     if (std::filesystem::is_regular_file(p + ".json", ec)) return p + ".json";
+    if (std::filesystem::is_regular_file(p + ".prefab", ec)) return p + ".prefab";
     return p;
 }
 

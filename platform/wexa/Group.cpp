@@ -11,6 +11,38 @@ void Group::setXY(float x, float y) {
     for (Node* m : members()) m->setXY(m->x() + dx, m->y() + dy);
 }
 
+void Group::setLayout(GroupLayout layout) {
+    layout_ = layout;
+    layoutMembers();
+}
+
+void Group::setColumnGap(float gap) {
+    columnGap_ = gap;
+    layoutMembers();
+}
+
+void Group::setLineGap(float gap) {
+    lineGap_ = gap;
+    layoutMembers();
+}
+
+void Group::layoutMembers() {
+    if (layout_ == GroupLayout::None || layingOut_) return;
+    layingOut_ = true;
+    float at = layout_ == GroupLayout::Horizontal ? x() : y();
+    for (Node* m : members()) {
+        if (!m->visible()) continue;
+        if (layout_ == GroupLayout::Horizontal) {
+            m->setX(at);
+            at += m->width() * m->scaleX() + columnGap_;
+        } else {
+            m->setY(at);
+            at += m->height() * m->scaleY() + lineGap_;
+        }
+    }
+    layingOut_ = false;
+}
+
 std::vector<Node*> Group::members() const {
     std::vector<Node*> out;
     if (auto* p = parent())

@@ -133,6 +133,7 @@ void Node::setVisible(bool v) {
     if (visible_ == v) return;
     visible_ = v;
     onVisibilityChanged();
+    if (auto* g = group()) g->layoutMembers();
 }
 
 bool Node::visibleOnStage() const {
@@ -163,6 +164,7 @@ Group* Node::group() const {
 void Node::setGroup(Group* g) {
     if (g) group_ = g->self();
     else group_.reset();
+    if (g) g->layoutMembers();
 }
 
 glm::vec2 Node::localToParent(glm::vec2 p) const {

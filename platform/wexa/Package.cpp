@@ -233,6 +233,14 @@ void applyKind(Node& n, const json& d, Component* parent) {
         }
     }
     if (auto* c = n.as<Component>()) c->setOpaque(flag(d, "opaque", c->opaque()));
+    if (auto* g = n.as<Group>()) {
+        g->setColumnGap(num(d, "columnGap", g->columnGap()));
+        g->setLineGap(num(d, "lineGap", g->lineGap()));
+        std::string lay = text(d, "layout");
+        if (!lay.empty())
+            g->setLayout(lay == "horizontal" ? GroupLayout::Horizontal : lay == "vertical" ? GroupLayout::Vertical
+                                                                                         : GroupLayout::None);
+    }
     if (auto* list = n.as<List>()) {
         std::string lay = text(d, "layout");
         if (!lay.empty())
@@ -493,6 +501,9 @@ void buildContent(const PackageItem& item, Node& node, int depth) {
                 std::string cat = at + " children[" + std::to_string(i) + "]";
                 if (NodePtr c = buildChild(*pkg, (*it)[i], *com, cat, depth)) com->addChild(c);
             }
+            // Members join their group before they are children; lay out once all are.
+            for (auto& c : com->children())
+                if (auto* g = c->as<Group>()) g->layoutMembers();
         }
         if (auto it = d.find("transitions"); it != d.end() && it->is_array()) {
             for (std::size_t i = 0; i < it->size(); ++i) {

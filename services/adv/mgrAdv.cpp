@@ -82,6 +82,8 @@ void mgrAdv::reset() {
     for (auto& p : pending_) p.timeout.stop();
     pending_.clear();
     nextPendingId_ = 0;
+    lastRequestId_ = 0;
+    answeringRequestId_ = 0;
     resultTimeoutSeconds = DEFAULT_RESULT_TIMEOUT;
 }
 
@@ -95,16 +97,18 @@ void mgrAdv::expectResult(const AdvUserData& data) {
     p.param = data.param;
     p.timeout = Timer::callLater(resultTimeoutSeconds, [id] { expire(id); });
     pending_.push_back(std::move(p));
+    lastRequestId_ = id;
 }
 
-bool mgrAdv::takePending(const AdvUserData& data) {
+uint64_t mgrAdv::takePending(const AdvUserData& data) {
     // The oldest open request of this point and parameter is the one answered.
     auto it = std::find_if(pending_.begin(), pending_.end(),
                            [&](const Pending& p) { return p.advName == data.advName && p.param == data.param; });
-    if (it == pending_.end()) return false;
+    if (it == pending_.end()) return 0;
+    const uint64_t id = it->id;
     it->timeout.stop();
     pending_.erase(it);
-    return true;
+    return id;
 }
 
 void mgrAdv::expire(uint64_t id) {
@@ -117,7 +121,7 @@ void mgrAdv::expire(uint64_t id) {
     auto row = db::adv_db(data.advName);
     kestle::Log::warning("mgrAdv: no final result for \"" + data.advName + "\" within " +
                          std::to_string(static_cast<int>(resultTimeoutSeconds)) + " s; ended as a failure");
-    if (row) onFailure(*row, data);
+    if (row) onFailure(*row, data, id);
 }
 
 bool mgrAdv::dispatchAdv(const std::string& advName, const std::optional<std::string>& param, bool ignoreCheck,
@@ -215,13 +219,14 @@ void mgrAdv::onAdvShowResult_V6(const SdkStruct::R_openAdvResult& result) {
         return;
     }
     // Only an answer to a request still open counts: a channel must not grant twice.
-    if (!takePending(data)) {
+    const uint64_t requestId = takePending(data);
+    if (requestId == 0) {
         kestle::Log::warning("mgrAdv.onAdvShowResult_V6: result for \"" + data.advName +
                              "\" answers no open request; ignored");
         return;
     }
-    if (result.code == 1) onSuccess(*row, data);
-    else onFailure(*row, data);
+    if (result.code == 1) onSuccess(*row, data, requestId);
+    else onFailure(*row, data, requestId);
 }
 
 void mgrAdv::resumeMusic(const db_d::adv_db& row) {
@@ -231,7 +236,17 @@ void mgrAdv::resumeMusic(const db_d::adv_db& row) {
     }
 }
 
-void mgrAdv::onSuccess(const db_d::adv_db& row, const AdvUserData& data) {
+void mgrAdv::sendResult(const char* msg, const AdvUserData& data, uint64_t requestId) {
+    // Restored afterwards: a listener may itself cause another result to be sent.
+    struct Answering {
+        uint64_t outer;
+        explicit Answering(uint64_t id) : outer(answeringRequestId_) { answeringRequestId_ = id; }
+        ~Answering() { answeringRequestId_ = outer; }
+    } answering(requestId);
+    QKEventDispatcher::DispatchEventImm(msg, data);
+}
+
+void mgrAdv::onSuccess(const db_d::adv_db& row, const AdvUserData& data, uint64_t requestId) {
     resumeMusic(row);
     if (!row.copCountKey.empty()) {
         ++advData[data.advName];
@@ -241,19 +256,19 @@ void mgrAdv::onSuccess(const db_d::adv_db& row, const AdvUserData& data) {
         resumeRegeneration();
         QKEventDispatcher::DispatchEventImm(BASE_MSG::SDK_VIDEO_VISIBLE, false);
     }
-    QKEventDispatcher::DispatchEventImm(BASE_MSG::ADV_SHOW_SUC, data);
+    sendResult(BASE_MSG::ADV_SHOW_SUC, data, requestId);
     if (!row.tag.empty()) GameStatistics::statisCommonEvent(row.tag, std::to_string(ProgressHooks::callUsingModeId()), "0");
     kestle::Log::info("广告弹出成功:" + data.advName);
 }
 
-void mgrAdv::onFailure(const db_d::adv_db& row, const AdvUserData& data) {
+void mgrAdv::onFailure(const db_d::adv_db& row, const AdvUserData& data, uint64_t requestId) {
     resumeMusic(row);
     if (row.advType != AdvType::video) {
-        QKEventDispatcher::DispatchEventImm(BASE_MSG::ADV_SHOW_FAIL, data);
+        sendResult(BASE_MSG::ADV_SHOW_FAIL, data, requestId);
         return;
     }
     resumeRegeneration();
-    QKEventDispatcher::DispatchEventImm(BASE_MSG::ADV_SHOW_FAIL, data);
+    sendResult(BASE_MSG::ADV_SHOW_FAIL, data, requestId);
     QKEventDispatcher::DispatchEventImm(BASE_MSG::SDK_VIDEO_VISIBLE, false);
     toast("广告播放失败.");
 }

@@ -102,6 +102,15 @@ public:
     // Requests sent and not answered yet (tests, diagnostics).
     static int pendingRequests();
 
+    // Every request dispatchAdv sends gets an id (1, 2, ...). lastRequestId is the id of
+    // the request sent last (0: none yet), read right after a dispatchAdv that answered
+    // true. While "ADV_SHOW_SUC" or "ADV_SHOW_FAIL" is being delivered,
+    // answeringRequestId is the id of the request it answers; at any other time it is 0,
+    // so a message that no result of this manager sent answers no request. A screen
+    // that keeps its own ids tells its result from another request of the same point.
+    static uint64_t lastRequestId() { return lastRequestId_; }
+    static uint64_t answeringRequestId() { return answeringRequestId_; }
+
     // Tests: all static state back to before the first creation.
     static void reset();
 
@@ -113,12 +122,15 @@ private:
                               const std::optional<std::string>& param,
                               const std::optional<std::vector<std::string>>& multitonRewardMsg);
     static void debugAnswer(const std::string& userDataText);
-    static void onSuccess(const db_d::adv_db& row, const AdvUserData& data);
-    static void onFailure(const db_d::adv_db& row, const AdvUserData& data);
+    static void onSuccess(const db_d::adv_db& row, const AdvUserData& data, uint64_t requestId);
+    static void onFailure(const db_d::adv_db& row, const AdvUserData& data, uint64_t requestId);
+    // Sends a result message immediately with answeringRequestId set to requestId.
+    static void sendResult(const char* msg, const AdvUserData& data, uint64_t requestId);
     static void resumeMusic(const db_d::adv_db& row);
     static void saveCounts();
     static void expectResult(const AdvUserData& data);
-    static bool takePending(const AdvUserData& data);
+    // The id of the request answered (taken off the open list), 0 when none is open.
+    static uint64_t takePending(const AdvUserData& data);
     static void expire(uint64_t id);
     static float now();
 
@@ -131,4 +143,6 @@ private:
     };
     static inline std::vector<Pending> pending_;
     static inline uint64_t nextPendingId_ = 0;
+    static inline uint64_t lastRequestId_ = 0;
+    static inline uint64_t answeringRequestId_ = 0;
 };

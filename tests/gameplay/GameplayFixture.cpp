@@ -2,6 +2,8 @@
 
 #include "gameplay/joystick/JoyStick.h"
 
+#include "framework/event/QKEventDispatcher.h"
+
 namespace gameplay_test {
 
 std::string gameplayConfig() {
@@ -25,6 +27,9 @@ void GameplayFixture::SetUp() {
     startBagAndTimers();
     startGame();
     mgrGame::setUsingModeId(0);
+    // Its mode message goes out now, before a test builds a stage controller (which
+    // would load a stage view on it).
+    QKEventDispatcher::Update();
 }
 
 } // namespace gameplay_test

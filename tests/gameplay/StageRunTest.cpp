@@ -51,7 +51,7 @@ protected:
 
 TEST_F(StageRun, BaseStageAndFirstViewLoadAndTheHoleSwallowsProps) {
     auto* stageObj = load("Assets/Game/res/stage/stage01");
-    auto* viewObj = load("Assets/Game/res/stage/common_stage1");
+    auto* viewObj = load("Assets/Game/res/stage/common_stage1.prefab");
     ASSERT_TRUE(stageObj && viewObj);
     auto* stage = stageObj->getComponent<stageBase>();
     ASSERT_TRUE(stage);

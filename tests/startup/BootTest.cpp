@@ -3,6 +3,7 @@
 // consent step, the wait panel and the main scene.
 #include "tests/startup/BootFixture.h"
 
+#include "ui/hud/PanelGame.h"
 #include "ui/panels/PanelLoading.h"
 #include "ui/panels/PanelPrivacyTip.h"
 
@@ -61,7 +62,14 @@ TEST_F(BootTest, BootReachesTheMainSceneOnAFreshAndThenOnTheSavedDataFolder) {
         ASSERT_TRUE(Main::Inst);                                     // kept across the load
         EXPECT_TRUE(mgrSdk::isChnResult);
         EXPECT_FALSE(Director::findPanel<PanelLoading>());
-        EXPECT_TRUE(log().contains("SceneMain: PanelGame is not built yet"));
+        // The start road ends at the open main game panel with its base stage.
+        auto game = Director::findPanel<PanelGame>();
+        for (int i = 0; i < 300 && game && !(game->isLoaded() && game->stageObject); ++i) step();
+        ASSERT_TRUE(game);
+        EXPECT_TRUE(game->isLoaded());
+        EXPECT_TRUE(game->isBound());
+        EXPECT_TRUE(game->stageObject);
+        EXPECT_TRUE(game->comModeBtns->visible());
         EXPECT_FALSE(log().contains("mgrSceen.onResComplete error."));
     }
     EXPECT_TRUE(log().contains("FileRecord._readRecord 存档未找到"));

@@ -7,16 +7,23 @@
 Outputs, under assets/Game/res/stage/:
   stage01.json, stage02.json   the base stage (controller, camera rig, river, money
                                models, colour effects, money-fly particle, the hole)
-  <name>.json                  one stage view per description in views/<name>.json
+  <name>.prefab                one stage view per description in views/<name>.json,
+                               at the address the stage controller loads
+  props/<mesh>_t<type>_c<colour>.prefab, props/brigePiece.prefab
+                               the prop and bridge-piece templates the views nest
 
 A view description lists its props compactly; see views/common_stage1.json:
-  {"view": "common_stage1", "border": 24, "bridge": {"pieces": 15, "z": 26},
-   "letters": {"text": "NEXT", "z": 18},
+  {"view": "common_stage1", "border": 24, "bridge": {"pieces": 15},
+   "letters": {"text": "NEXT", "z": 18, "x": 0},
+   "money": {"at": [x, z]}, "upgrade": {"at": [x, z]},
    "props": [{"type": 1, "colour": 0, "at": [x, z], "size": 0.6, "mesh": "box"}, ...],
    "rows": [{"type": 1, "colour": 2, "from": [x, z], "step": [dx, dz], "count": 8}],
    "broken": [{"at": [x, z], "parts": 4, "type": 1, "colour": 3}],
    "grinder": {"at": [x, z]}}
-Placeholder meshes are the engine's primitives, coloured by colour type.
+Placeholder meshes are the engine's primitives, coloured by colour type. Every view
+has the markers "CurrLevelStartHolder" (z = -border) and "CurrLevelEndHolder"
+(z = border), the bridge from the end marker, and a money machine (the nested
+template Assets/Game/res/MoneyMachine.prefab).
 """
 import json
 import os
@@ -73,7 +80,7 @@ def hole():
                 "leftFullDoorObject": "hole/full/leftDoor", "rightFullDoorObject": "hole/full/rightDoor",
                 "fullObjectContainer": "hole/full", "holeObject": "hole/rim", "waterHoleObject": "hole/water",
                 "tornadoObject": "hole/tornado", "tornadoTooHeavyObject": "hole/tornado/tooHeavy",
-                "cleanerObject": "hole/cleaner"}}],
+                "cleanerObject": "hole/cleaner", "moneyAddTextObject": "Assets/Game/res/moneyAddText.prefab"}}],
         "children": [
             checks, money_check, doors,
             shape("rim", "cylinder", "#101010", (0, 0.005, 0), (2.4, 0.005, 2.4)),
@@ -121,48 +128,79 @@ def base_stage(cls):
                             {"type": "GroundOpeningFollow", "fields": {"hole": "hole", "radius": 1.1}}]},
             shape("river", "plane", "#3070C0", (0, -1, 0), (3, 1, 3)),
             money_text_model,
-            shape("Money", "box", "#40B040", (0, 0, 0), (0.5, 0.05, 0.25), active=False),
+            {"template": "Assets/Game/res/Money.prefab", "name": "Money", "active": False},
             effects,
             {"name": "trialEffect", "children": [
                 {"name": "moneyFly", "active": False, "components": [{"type": "ParticleSystem", "fields": {"loop": False}}]}]},
             root, hole_obj]}
 
 
-def prop(name, p, colour_type=None):
-    size = p.get("size", 0.6 * p["type"])
-    ct = p.get("colour", 0) if colour_type is None else colour_type
-    x, z = p["at"]
-    node = shape(name, p.get("mesh", "box"), COLOURS[ct % len(COLOURS)], (x, size / 2, z), (size, size, size))
+PROP_DIR = "Assets/Game/res/stage/props/"
+MONEY_MACHINE = "Assets/Game/res/MoneyMachine.prefab"
+UPGRADE_MACHINE = "Assets/Game/res/UpgradeArea.prefab"
+BRIDGE_LENGTH = 36.5  # stageBase::BRIGE_LENGTH: the gap the bridge spans
+
+
+def prop_template(mesh, eat_type, colour):
+    """A swallowable prop of unit size; views place and scale instances of it."""
+    name = "%s_t%d_c%d" % (mesh, eat_type, colour)
+    node = shape(name, mesh, COLOURS[colour % len(COLOURS)])
+    del node["transform"]
     node["layer"] = BODY
     node["components"] += [
         {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
         {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}},
-        {"type": "EatableObjectScript", "fields": {"iEatType": p["type"], "colorType": ct,
-                                                   "tornadoLevel": p.get("tornadoLevel", 0)}}]
+        {"type": "EatableObjectScript", "fields": {"iEatType": eat_type, "colorType": colour, "tornadoLevel": 0}}]
+    return name, node
+
+
+def brige_piece_template():
+    node = shape("brigePiece", "box", "#A07040", scale=(4, 0.02, BRIDGE_LENGTH / 15))
+    del node["transform"]
     return node
 
 
-def view(desc):
+def prop(name, p, templates):
+    size = p.get("size", 0.6 * p["type"])
+    key, doc = prop_template(p.get("mesh", "box"), p["type"], p.get("colour", 0))
+    templates[key] = doc
+    x, z = p["at"]
+    return {"template": PROP_DIR + key + ".prefab", "name": name,
+            "transform": {"position": [x, size / 2, z], "scale": [size, size, size]}}
+
+
+def machine(address, name, at):
+    x, z = at
+    return {"template": address, "name": name, "transform": {"position": [x, 0, z]}}
+
+
+def view(desc, templates):
     name = desc["view"]
     border = desc.get("border", 24)
-    props = [prop("prop%d" % i, p) for i, p in enumerate(desc.get("props", []))]
+    props = [prop("prop%d" % i, p, templates) for i, p in enumerate(desc.get("props", []))]
     for r, row in enumerate(desc.get("rows", [])):
         for k in range(row["count"]):
             at = [row["from"][0] + k * row["step"][0], row["from"][1] + k * row["step"][1]]
-            props.append(prop("row%d_%d" % (r, k), dict(row, at=at)))
+            props.append(prop("row%d_%d" % (r, k), dict(row, at=at), templates))
     broken = []
     for b, g in enumerate(desc.get("broken", [])):
-        parts = [prop("part%d" % k, dict(g, at=[0.7 * k, 0], size=g.get("size", 0.5))) for k in range(g["parts"])]
+        parts = [prop("part%d" % k, dict(g, at=[0.7 * k, 0], size=g.get("size", 0.5)), templates) for k in range(g["parts"])]
         x, z = g["at"]
         broken.append({"name": "broken%d" % b, "transform": {"position": [x, 0, z]},
                        "components": [{"type": "EatableBrokenObjectScript", "fields": {}}], "children": parts})
-    bridge = desc.get("bridge", {"pieces": 15, "z": border + 2})
-    pieces = [shape("brige%d" % i, "box", "#A07040", (0, -0.008, bridge["z"] + i * 36.5 / bridge["pieces"]),
-                    (4, 0.02, 36.5 / bridge["pieces"])) for i in range(bridge["pieces"])]
+    # The bridge starts at the view's end marker and spans the gap to the next view's
+    # entry marker; the controller places the next view so that the two meet.
+    bridge = desc.get("bridge", {"pieces": 15})
+    step = BRIDGE_LENGTH / bridge["pieces"]
+    templates["brigePiece"] = brige_piece_template()
+    pieces = [{"template": PROP_DIR + "brigePiece.prefab", "name": "brige%d" % i,
+               "transform": {"position": [0, -0.008, (i + 0.5) * step], "scale": [4, 0.02, step]}}
+              for i in range(bridge["pieces"])]
     letters = desc.get("letters", {"text": "NEXT", "z": border - 4})
     letter_nodes = []
+    lx = letters.get("x", 0)
     for i, ch in enumerate(letters["text"]):
-        n = shape("letter_" + ch, "box", "#FFFFFF", ((i - 1.5) * 1.2, 0.5, letters["z"]), (0.9, 1, 0.3))
+        n = shape("letter_" + ch, "box", "#FFFFFF", ((i - 1.5) * 1.2, 0.5, 0), (0.9, 1, 0.3))
         n["components"] += [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
                             {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}},
                             {"type": "EatableNextScript", "fields": {}}]
@@ -174,12 +212,21 @@ def view(desc):
     for w in walls:
         w["components"].append({"type": "BoxCollider", "fields": {"size": [1, 1, 1]}})
     children = [
-        {"name": "brige", "components": [{"type": "BrigeScript", "fields": {"brigeObjects": ["brige/" + p["name"] for p in pieces]}}],
+        {"name": "CurrLevelStartHolder", "transform": {"position": [0, 0, -border]}},
+        {"name": "CurrLevelEndHolder", "transform": {"position": [0, 0, border]}},
+        {"name": "brige", "active": False, "transform": {"position": [0, 0, border]},
+         "components": [{"type": "BrigeScript", "fields": {"brigeObjects": ["brige/" + p["name"] for p in pieces]}}],
          "children": pieces},
         {"name": "mapBorder", "children": walls},
-        {"name": "next", "active": False, "components": [{"type": "NextWordScript", "fields": {}}], "children": letter_nodes},
+        # The letters' container stands where the letters are: the hole drives to it first
+        # at the stage end.
+        {"name": "next", "active": False, "transform": {"position": [lx, 0, letters["z"]]},
+         "components": [{"type": "NextWordScript", "fields": {}}], "children": letter_nodes},
         {"name": "props", "components": [{"type": "EatableContainerScript", "fields": {}}], "children": props + broken},
+        machine(MONEY_MACHINE, "MoneyMachine", desc.get("money", {"at": [border - 6, 0]})["at"]),
     ]
+    if "upgrade" in desc:
+        children.append(machine(UPGRADE_MACHINE, "UpgradeArea", desc["upgrade"]["at"]))
     if "grinder" in desc:
         x, z = desc["grinder"]["at"]
         belt = shape("belt", "box", "#404040", (0, 0.05, 0), (2, 0.1, 4))
@@ -196,11 +243,14 @@ def view(desc):
 
 def outputs():
     files = {"stage01.json": base_stage("stage01"), "stage02.json": base_stage("stage02")}
+    templates = {}
     for f in sorted(os.listdir(VIEWS)):
         if f.endswith(".json"):
             with open(os.path.join(VIEWS, f)) as fh:
                 desc = json.load(fh)
-            files[desc["view"] + ".json"] = view(desc)
+            files[desc["view"] + ".prefab"] = view(desc, templates)
+    for key, doc in sorted(templates.items()):
+        files[os.path.join("props", key + ".prefab")] = doc
     return files
 
 
@@ -211,6 +261,7 @@ def main():
     for name, doc in outputs().items():
         text = json.dumps(doc, indent=1) + "\n"
         path = os.path.join(OUT, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         old = open(path).read() if os.path.exists(path) else None
         if old == text:
             continue

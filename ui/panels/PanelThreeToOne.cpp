@@ -1,5 +1,6 @@
 #include "ui/panels/PanelThreeToOne.h"
 
+#include "progress/ProgressPanels.h"
 #include "progress/mItem.h"
 #include "progress/mgrGame.h"
 #include "services/adv/mgrAdv.h"
@@ -78,20 +79,6 @@ void PanelThreeToOne::doClickUpgradeThree(bool /*ignore*/) {
     if (mItem::Inst) mItem::Inst->subItem(MAGNET_ITEM_ID, 1, -1);
 }
 
-bool PanelThreeToOne::isOfferMode(int modeId, bool startStrongerTaken) {
-    switch (modeId) {
-    case 14: case 20: case 24: return true;
-    case 26: case 28: return !startStrongerTaken;
-    default: return false;
-    }
-}
-
-bool PanelThreeToOne::shouldOffer(int modeId, bool startStrongerTaken) {
-    return isOfferMode(modeId, startStrongerTaken) && mgrAdv::checkActive(ADV_NAME);
-}
-
-bool PanelThreeToOne::tryOffer(int modeId, bool startStrongerTaken) {
-    if (!shouldOffer(modeId, startStrongerTaken)) return false;
-    Director::openPanel<PanelThreeToOne>();
-    return true;
+void PanelThreeToOne::registerOpener() {
+    ProgressPanels::registerPanel(PANEL_CLASS, [](std::any) { Director::openPanel<PanelThreeToOne>(); });
 }

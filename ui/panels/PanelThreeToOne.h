@@ -3,12 +3,10 @@
 // (takes one of item "830"). In modes 26 and 28 the raise is a staged bonus of the
 // running stage (+3 scale, +2 speed); elsewhere one permanent level of each.
 //
-// The main game panel offers it at the start of play:
-//
-//   PanelThreeToOne::tryOffer(mgrGame::usingModeId, bTriggerAdStartStronger);
-//
-// which opens it in modes 14, 20, 24 and, unless the "ad_start_stronger" video was
-// taken for the stage, 26 and 28, when the ad point may show.
+// The main game panel offers it at the start of play of the boss-style modes (its own
+// rule: 14, 20, 24, and 26 and 28 unless the "ad_start_stronger" video was taken) when
+// the ad point may show, by name through ProgressPanels; registerOpener() at start-up
+// installs that road.
 //
 // A reward is granted once per request: each tap on watch sends its own request
 // parameter, and only an "ADV_SHOW_SUC" that carries a parameter this panel sent and
@@ -47,14 +45,9 @@ public:
     // The boosts themselves (the argument is not read).
     void doClickUpgradeThree(bool ignore = false);
 
-    // The mode rule alone: modes 14, 20, 24; 26 and 28 unless the strong-start video
-    // was taken for the stage.
-    static bool isOfferMode(int modeId, bool startStrongerTaken);
-    // The mode rule and the ad point may show now (the ad manager's check draws its
-    // ratio anew on every call).
-    static bool shouldOffer(int modeId, bool startStrongerTaken);
-    // Opens the offer when shouldOffer; true when it was opened.
-    static bool tryOffer(int modeId, bool startStrongerTaken);
+    // Lets the main game panel open this offer by its class name (no context).
+    static constexpr const char* PANEL_CLASS = "PanelThreeToOne";
+    static void registerOpener();
 
     // Requests sent and not answered yet (tests).
     size_t openRequests() const { return openRequests_.size(); }

@@ -1,5 +1,6 @@
 #include "ui/panels/PanelUpgradeSuccessDialog.h"
 
+#include "progress/ProgressPanels.h"
 #include "progress/mgrGame.h"
 
 #include "framework/config/cop_db.h"
@@ -100,4 +101,9 @@ bool PanelUpgradeSuccessDialog::tryOpen(int32_t lvType, int32_t level) {
     ctx.level = level;
     Director::openPanelByWait<PanelUpgradeSuccessDialog>(ctx);
     return true;
+}
+
+void PanelUpgradeSuccessDialog::registerOpener() {
+    ProgressPanels::registerPanel(PANEL_CLASS,
+                                  [](std::any ctx) { Director::openPanelByWait<PanelUpgradeSuccessDialog>(std::move(ctx)); });
 }

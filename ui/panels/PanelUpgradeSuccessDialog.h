@@ -3,7 +3,8 @@
 // switch b_word_continue_close_ui. Opening stamps the showing time
 // (mgrGame::markShowUpgradeTime).
 //
-// The main game panel opens it after an upgrade through tryOpen, which holds the rules
+// The main game panel opens it after an upgrade through tryOpen (or by class name
+// through ProgressPanels after asking canShow), which holds the rules
 // of when it may show: the remote switch b_show_upgrade_success_ui is 1 and at least
 // cd_show_upgrade_success_ui seconds of the wall clock have passed since the last
 // showing. A clock set back before the last showing does not hold the dialog back
@@ -57,4 +58,9 @@ public:
     static bool canShow();
     // Opens the dialog behind the wait mask when canShow(); true when it was opened.
     static bool tryOpen(int32_t lvType, int32_t level);
+
+    // Lets the main game panel open it by class name with its context, behind the wait
+    // mask (the caller decides with canShow()).
+    static constexpr const char* PANEL_CLASS = "PanelUpgradeSuccessDialog";
+    static void registerOpener();
 };

@@ -2,6 +2,7 @@
 
 #include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/GameObject.h"
+#include "platform/kestle/JsonRead.h"
 #include "platform/kestle/Log.h"
 #include "platform/kestle/Template.h"
 #include "platform/kestle/ui/Canvas.h"
@@ -58,6 +59,28 @@ std::shared_ptr<Font> Font::load(const std::string& address) {
     auto slash = address.find_last_of('/');
     f->name = doc->value("family", slash == std::string::npos ? address : address.substr(slash + 1));
     return f;
+}
+
+std::shared_ptr<Sprite> Sprite::load(const std::string& address) {
+    std::string err;
+    auto doc = readJsonAsset(address, &err);
+    if (!doc || !doc->is_object()) {
+        Log::warning("Sprite: cannot load \"" + address + "\"" + (err.empty() ? std::string() : ": " + err));
+        return nullptr;
+    }
+    // A missing or non-numeric side reads as 0 and is refused below.
+    auto side = [&doc](const char* key) {
+        auto it = doc->find(key);
+        if (it == doc->end()) return 0.0f;
+        return jsonReal<float>(*it).value_or(0.0f);
+    };
+    const float w = side("width");
+    const float h = side("height");
+    if (!(w > 0) || !(h > 0)) {
+        Log::warning("Sprite: \"" + address + "\" needs a positive \"width\" and \"height\"");
+        return nullptr;
+    }
+    return create(address, w, h);
 }
 
 Rect Graphic::clippedScreenRect() const {

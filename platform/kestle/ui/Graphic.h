@@ -28,6 +28,11 @@ struct Sprite {
         s->height = height;
         return s;
     }
+    // A picture asset: a JSON description {"width": w, "height": h} in pixels at
+    // `address` (resolved like other assets, ".json" appended when needed), named after
+    // the address. Null, with a warning, when it is missing, malformed or not positive
+    // in both sizes, so callers never divide by a zero size.
+    static std::shared_ptr<Sprite> load(const std::string& address);
 };
 
 // A font: a family name (headless: metrics are estimated, see TextMetrics.h).

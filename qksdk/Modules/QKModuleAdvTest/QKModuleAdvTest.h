@@ -11,7 +11,10 @@
 // code calls registerClasses (tests), so a shipped configuration cannot turn it on.
 #pragma once
 #include "qksdk/Base/Ad/QKAdvBase.h"
+#include "qksdk/Event/QKEventSubscription.h"
 #include "qksdk/Modules/QKModuleBase.h"
+
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
@@ -38,8 +41,18 @@ public:
     static std::shared_ptr<Base::QKModuleBase> create();
     static void registerClasses();
 
+    // The side bar, as a channel shows it: "/c/showLaunchRewardIcon" {"style": {width,
+    // height, left, top as fractions of the screen's width or height}} shows the icon with
+    // a reward dialog whose enter answers "/c/launchRewardResult" {"code": 1} (the player
+    // came in from the side bar); "/c/hideLaunchRewardIcon" hides it.
+    void ShowLaunchRewardIcon(const nlohmann::ordered_json& data);
+    void HideLaunchRewardIcon();
+
 protected:
-    void OnInitModule() override {}
+    void OnInitModule() override;
+
+private:
+    Event::QKEventSubscription sideBar_;
 };
 
 } // namespace QKSDK::Modules::QKModuleAdvTest

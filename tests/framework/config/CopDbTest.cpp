@@ -115,3 +115,40 @@ TEST_F(CopDb, RegistryFindsFieldsByExactNameOnly) {
 }
 
 } // namespace
+
+// Counts, limits and cooldowns other code divides by, indexes or counts against: a value
+// out of range, or a part that is no whole number (which elsewhere reads as 0), keeps
+// the field's value and says why.
+TEST_F(CopDb, CheckedNumbersKeepTheirValueWhenOutOfRange) {
+    using C = db::cop_db;
+    using Arr = std::vector<int32_t>;
+    const std::vector<SetCase> cases = {
+        {"prize_dialog_time", "45;10", Result::Applied, [] { return C::prize_dialog_time == Arr{45, 10}; }},
+        {"prize_dialog_time", "0;0;7", Result::Applied, [] { return C::prize_dialog_time == Arr{0, 0, 7}; }},
+        {"prize_dialog_time", "30", Result::Refused, [] { return C::prize_dialog_time == Arr{30, 20}; }},
+        {"prize_dialog_time", "", Result::Refused, [] { return C::prize_dialog_time == Arr{30, 20}; }},
+        {"prize_dialog_time", "30;-1", Result::Refused, [] { return C::prize_dialog_time == Arr{30, 20}; }},
+        {"prize_dialog_time", "30;x", Result::Refused, [] { return C::prize_dialog_time == Arr{30, 20}; }},
+        {"prize_dialog_time", "30;;20", Result::Refused, [] { return C::prize_dialog_time == Arr{30, 20}; }},
+        {"do_not_show_ad", "14;20", Result::Applied, [] { return C::do_not_show_ad == Arr{14, 20}; }},
+        {"do_not_show_ad", "", Result::Applied, [] { return C::do_not_show_ad.empty(); }},
+        {"do_not_show_ad", 22, Result::Applied, [] { return C::do_not_show_ad == Arr{22}; }},
+        {"do_not_show_ad", "14;x", Result::Refused, [] { return C::do_not_show_ad == Arr{14}; }}, // not mode 0
+        {"do_not_show_ad", "14;99", Result::Refused, [] { return C::do_not_show_ad == Arr{14}; }},
+        {"mode18_add_time_count", -1, Result::Applied, [] { return C::mode18_add_time_count == -1; }},
+        {"mode18_add_time_count", "3", Result::Applied, [] { return C::mode18_add_time_count == 3; }},
+        {"mode18_add_time_count", -2, Result::Refused, [] { return C::mode18_add_time_count == 1; }},
+        {"mode18_add_time_count", "many", Result::Refused, [] { return C::mode18_add_time_count == 1; }},
+        {"mode18_add_time_count", "2;3", Result::Refused, [] { return C::mode18_add_time_count == 1; }},
+        {"mode18_add_time_count", 2.5, Result::Refused, [] { return C::mode18_add_time_count == 1; }},
+        {"mode18_add_time_count", nullptr, Result::Refused, [] { return C::mode18_add_time_count == 1; }},
+    };
+    for (const auto& c : cases) {
+        db::cop_db::resetDefaults();
+        kestle::LogCapture log;
+        EXPECT_EQ(db::cop_db::setFromRemote(c.field, c.value), c.result) << c.field << " = " << c.value.dump();
+        EXPECT_TRUE(c.check()) << c.field << " = " << c.value.dump();
+        const bool warned = log.contains(std::string("cop字段[") + c.field + "]", kestle::LogLevel::Warning);
+        EXPECT_EQ(warned, c.result == Result::Refused) << c.field << " = " << c.value.dump();
+    }
+}

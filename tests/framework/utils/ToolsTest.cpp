@@ -171,7 +171,7 @@ TEST(ToolsTest, FieldsByName) {
 
 TEST(ToolsTest, FormatNumber) {
     const std::pair<int64_t, const char*> cases[] = {
-        {0, "0"}, {999, "999"}, {1000, "1K"}, {100000, "100K"}, {123456, "123.45K"}, {99999, "99.99K"}, {1230000, "1230K"}};
+        {0, "0"}, {999, "999"}, {1000, "1.0K"}, {100000, "100.0K"}, {123456, "123.4K"}, {99999, "99.9K"}, {1230000, "1230.0K"}};
     for (auto [n, text] : cases) EXPECT_EQ(Tools::formatNumber(n, 0), text) << n;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/wexa/Button.h"
 #include "platform/wexa/Controller.h"
 #include "platform/wexa/Factory.h"
+#include "platform/wexa/Group.h"
 #include "platform/wexa/Image.h"
 #include "platform/wexa/List.h"
 #include "platform/wexa/Loader.h"
@@ -274,4 +275,39 @@ TEST_F(WexaFixture, ReplaceableLoaderClassFetchesExternalPictures) {
     EXPECT_EQ(icon->texture(), nullptr);
     EXPECT_EQ(icon->freed, 2);
     Factory::reset();
+}
+
+TEST_F(WexaFixture, GroupLayoutPlacesShownMembersInOrderUntilSwitchedOff) {
+    ASSERT_NE(Package::addPackageFromText(R"({"name": "grp", "items": [{"name": "Row", "width": 576, "height": 200,
+      "children": [
+        {"kind": "group", "name": "row", "x": 100, "y": 50, "layout": "horizontal", "columnGap": 10},
+        {"kind": "graph", "name": "a", "x": 0, "y": 60, "width": 80, "height": 40, "group": "row"},
+        {"kind": "graph", "name": "b", "x": 0, "y": 70, "width": 50, "height": 40, "group": "row", "visible": false},
+        {"kind": "graph", "name": "c", "x": 0, "y": 80, "width": 30, "height": 40, "group": "row"},
+        {"kind": "group", "name": "free", "x": 0, "y": 0},
+        {"kind": "graph", "name": "d", "x": 7, "y": 8, "width": 30, "height": 40, "group": "free"}]}]})",
+                                           "grp_"),
+              nullptr);
+    auto row = std::dynamic_pointer_cast<Component>(Package::createObjectFromURL("ui://grp/Row"));
+    ASSERT_TRUE(row);
+    Node* a = row->getChild("a");
+    Node* b = row->getChild("b");
+    Node* c = row->getChild("c");
+    auto* group = dynamic_cast<Group*>(row->getChild("row"));
+    ASSERT_TRUE(a && b && c && group);
+    // Hidden members take no room; the other coordinate stays as authored.
+    EXPECT_FLOAT_EQ(a->x(), 100);
+    EXPECT_FLOAT_EQ(c->x(), 190);
+    EXPECT_FLOAT_EQ(c->y(), 80);
+    b->setVisible(true);
+    EXPECT_FLOAT_EQ(b->x(), 190);
+    EXPECT_FLOAT_EQ(c->x(), 250);
+    // Switched off, members stay where they are put.
+    group->setLayout(GroupLayout::None);
+    c->setX(5);
+    a->setVisible(false);
+    EXPECT_FLOAT_EQ(b->x(), 190);
+    EXPECT_FLOAT_EQ(c->x(), 5);
+    // Without a layout nothing moves at all.
+    EXPECT_FLOAT_EQ(row->getChild("d")->x(), 7);
 }

@@ -83,6 +83,15 @@ TEST_F(SoundsEffects, EachBurstSoundPlaysOncePerGap) {
     }
 }
 
+TEST_F(SoundsEffects, AClockMovedBackDoesNotSilenceTheBurstSounds) {
+    mgrGame::playGetMoneySound();
+    advanceMs(-3600 * 1000); // an hour back: the mark is an hour ahead
+    mgrGame::playGetMoneySound();
+    EXPECT_EQ(played("money"), 2u);
+    mgrGame::playGetMoneySound(); // the gap holds again from the new time
+    EXPECT_EQ(played("money"), 2u);
+}
+
 TEST_F(SoundsEffects, BurstSoundsVibrateOnlyWhenSwitchedOnAndSupported) {
     ASSERT_TRUE(mgrGame::currSaveInfo.bVibrate); // a new record has vibration on
     mgrGame::playEatedSound();

@@ -390,3 +390,34 @@ TEST_F(AdvResult, BannerPointsShowHideAndFeedTheBannerPanel) {
     ASSERT_EQ(tallies().size(), 1u);
     EXPECT_EQ(tallies()[0].dump(), R"(["videoPointEvent","video_tag","1","0"])");
 }
+
+TEST_F(AdvResult, ResultMessagesCarryTheIdOfTheRequestTheyAnswer) {
+    std::vector<std::pair<std::string, uint64_t>> seen;
+    for (const char* msg : {"ADV_SHOW_SUC", "ADV_SHOW_FAIL"})
+        QKEventDispatcher::RegisterCommonEvent(msg, [&seen, msg](const std::any&) {
+            seen.emplace_back(msg, mgrAdv::answeringRequestId());
+        });
+    EXPECT_EQ(mgrAdv::lastRequestId(), 0u);
+    EXPECT_FALSE(mgrAdv::dispatchAdv("no_such_point")); // refused: no id taken
+    EXPECT_EQ(mgrAdv::lastRequestId(), 0u);
+
+    // Two requests of one point and parameter: the oldest is answered first.
+    answer = [](const Json&) { return std::vector<std::string>{}; };
+    ASSERT_TRUE(mgrAdv::dispatchAdv("ad_free"));
+    const uint64_t first = mgrAdv::lastRequestId();
+    ASSERT_TRUE(mgrAdv::dispatchAdv("ad_free"));
+    const uint64_t second = mgrAdv::lastRequestId();
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, second);
+    auto sent = commands("/c/openAdv");
+    ASSERT_EQ(sent.size(), 2u);
+    runtime->channel()->reply(openAdvResult(sent[0]["data"], 0));
+    runtime->channel()->reply(openAdvResult(sent[1]["data"], 1));
+    step();
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, uint64_t>>{{"ADV_SHOW_FAIL", first}, {"ADV_SHOW_SUC", second}}));
+    EXPECT_EQ(mgrAdv::answeringRequestId(), 0u); // only while a result is delivered
+
+    // A message no result sent answers no request.
+    QKEventDispatcher::DispatchEventImm("ADV_SHOW_SUC", AdvUserData::onlyName("ad_free"));
+    EXPECT_EQ(seen.back(), (std::pair<std::string, uint64_t>{"ADV_SHOW_SUC", 0}));
+}

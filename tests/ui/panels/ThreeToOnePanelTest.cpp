@@ -1,6 +1,6 @@
-// The three-in-one boost offer: when the main game panel may open it, what one video
-// grants per mode, and that a success grants only as the answer to this panel's own
-// open request.
+// The three-in-one boost offer: what one video grants per mode, and that a success
+// grants only as the answer to this panel's own open request. When the main game panel
+// opens it: ThreeToOneOfferTest.cpp.
 #include "tests/ui/panels/UpgradePanelsFixture.h"
 
 #include "ui/panels/PanelGotNewSkin.h"
@@ -41,33 +41,6 @@ TEST_F(ThreeToOneTest, TheThreePanelsBuildWithAllTheirExportedNodes) {
     EXPECT_NE(three->groupBtns, nullptr);
     EXPECT_NE(skin->groupBtns, nullptr);
     EXPECT_NE(dialog->buttonNativeBannerGo, nullptr);
-}
-
-TEST_F(ThreeToOneTest, OfferedInItsModesWhenTheAdPointMayShowAndNoStrongStartWasTaken) {
-    struct Case {
-        int mode;
-        bool adAvailable;
-        bool strongerTaken;
-        bool offered;
-    };
-    std::vector<Case> cases;
-    for (int mode : {14, 20, 22, 24, 26, 28})
-        for (bool ad : {true, false})
-            for (bool taken : {false, true}) {
-                bool modeOffers = mode == 14 || mode == 20 || mode == 24 || ((mode == 26 || mode == 28) && !taken);
-                cases.push_back({mode, ad, taken, ad && modeOffers});
-            }
-    cases.push_back({0, true, false, false}); // not a boss-style mode
-    cases.push_back({13, true, false, false});
-    for (const auto& c : cases) {
-        SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.adAvailable ? " ad" : " no ad") +
-                     (c.strongerTaken ? " stronger taken" : ""));
-        setAdAvailable(c.adAvailable);
-        EXPECT_EQ(PanelThreeToOne::tryOffer(c.mode, c.strongerTaken), c.offered);
-        auto p = Director::findPanel<PanelThreeToOne>();
-        EXPECT_EQ(p != nullptr, c.offered);
-        if (p) p->close(true);
-    }
 }
 
 TEST_F(ThreeToOneTest, OneVideoRaisesScaleSpeedAndTakesTheMagnetOnce) {

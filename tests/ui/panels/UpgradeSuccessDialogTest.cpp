@@ -101,6 +101,17 @@ TEST_F(UpgradeDialogTest, OpensBehindTheWaitAfterAnUpgradeAndNotAgainWithinTheCo
     EXPECT_TRUE(second->groupPower->visible());
 }
 
+TEST_F(UpgradeDialogTest, OpensByClassNameBehindTheWait) {
+    Director::setWaitPanel<PanelWait>();
+    PanelUpgradeSuccessDialog::registerOpener();
+    ASSERT_TRUE(ProgressPanels::openPanel(PanelUpgradeSuccessDialog::PANEL_CLASS, C{C::LV_TYPE_CAPACITY, 5}));
+    EXPECT_NE(Director::findPanel<PanelWait>(), nullptr);
+    auto p = loadedPanel<PanelUpgradeSuccessDialog>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->groupCapacity->visible());
+    EXPECT_EQ(p->labelLevel->text(), "5");
+}
+
 TEST_F(UpgradeDialogTest, MayShowByTheSwitchAndTheCoolDownOnTheWallClock) {
     struct Case {
         const char* what;

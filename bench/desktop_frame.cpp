@@ -1,0 +1,122 @@
+// Frame time in the desktop window: the base stage with the first common stage view as
+// the game loads them, 1,000 more props on its ground, and the hole driving round by the
+// joystick. One iteration is one whole windowed frame: events, an engine step of 1/60 s,
+// the drawing and the swap. Needs a display: run it under `xvfb-run -a` (Mesa's software
+// GL then draws); without one it says so and skips.
+#include "gameplay/eat/EatableActiveSet.h"
+#include "gameplay/eat/EatableObjectScript.h"
+#include "gameplay/joystick/JoyStick.h"
+#include "gameplay/stage/PhysicsLayers.h"
+#include "gameplay/stage/stageBase.h"
+
+#include "progress/mgrGame.h"
+
+#include "framework/config/CfgLoader.h"
+#include "framework/config/db.h"
+#include "framework/event/QKEventDispatcher.h"
+#include "platform/desktop/Renderer.h"
+#include "platform/desktop/Window.h"
+#include "platform/kestle/Application.h"
+#include "platform/kestle/Engine.h"
+#include "platform/kestle/GameObject.h"
+#include "platform/kestle/Log.h"
+#include "platform/kestle/MeshRenderer.h"
+#include "platform/kestle/Template.h"
+#include "platform/kestle/physics/BoxCollider.h"
+#include "platform/kestle/physics/RigidBody.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#ifndef HOLE_SOURCE_DIR
+#define HOLE_SOURCE_DIR "."
+#endif
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+kestle::GameObject* load(const std::string& address, std::string& error) {
+    auto t = kestle::Template::load(address, &error);
+    return t ? t->instantiate() : nullptr;
+}
+
+void addProp(kestle::GameObject* parent, int n, glm::vec3 pos) {
+    auto* p = kestle::GameObject::create("benchProp" + std::to_string(n), parent);
+    p->setLayer(gameplay::kLayerBody);
+    p->transform().setPosition(pos);
+    p->transform().setLocalScale(glm::vec3(0.6f));
+    p->addComponent<kestle::MeshFilter>()->sharedMesh = kestle::Mesh::primitive(kestle::PrimitiveType::Box);
+    p->addComponent<kestle::MeshRenderer>();
+    p->addComponent<kestle::BoxCollider>();
+    auto* b = p->addComponent<kestle::RigidBody>();
+    b->setIsKinematic(true);
+    b->setUseGravity(false);
+    p->addComponent<EatableObjectScript>();
+}
+
+void BM_DesktopFrameCommonStage1(benchmark::State& state) {
+    kestle::Log::setConsole(false);
+    kestle::Application::setAssetsPath(HOLE_SOURCE_DIR "/assets");
+    // A display named in the environment, as the app asks before it opens a window (SDL
+    // would otherwise fall back to an off-screen driver, which is not the window).
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display (DISPLAY and WAYLAND_DISPLAY unset), skipped; run under xvfb-run -a");
+        return;
+    }
+    kestle::Engine engine;
+    desktop::Window window;
+    desktop::Renderer renderer;
+    if (!window.open({}) || !renderer.init()) {
+        const std::string why = "no display, skipped: " + (window.error().empty() ? renderer.error() : window.error());
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    QKEventDispatcher::reset();
+    EatableActiveSet::reset();
+    JoyStick::reset();
+    db::_allDbs = CfgLoader::decode(R"({"hole_speed_db": {"0": {"id": "0", "speed": 10}},
+        "hole_scale_db": {"0": {"id": "0", "scale": 1, "cameraY": 10, "cameraZ": -8, "physicsGravity": -50}}})").tables;
+    mgrGame::resetStatics();
+    mgrGame::usingModeId = 0;
+    gameplay::setupPhysicsLayers();
+
+    std::string error;
+    auto* stageObj = load("Assets/Game/res/stage/stage01", error);
+    auto* viewObj = stageObj ? load("Assets/Game/res/stage/common_stage1", error) : nullptr;
+    auto* stage = stageObj ? stageObj->getComponent<stageBase>() : nullptr;
+    if (!viewObj || !stage) {
+        state.SkipWithError(("the stage did not load: " + error).c_str());
+        return;
+    }
+    stage->currStageViewObject = kestle::Handle<kestle::GameObject>(viewObj);
+    // 1,000 props on a grid, a clear ring where the hole drives.
+    for (int i = 0, n = 0; n < 1000; ++i) {
+        glm::vec3 pos{-60.0f + 3.0f * float(i % 40), 0.3f, -60.0f + 3.0f * float(i / 40)};
+        if (glm::length(glm::vec2(pos.x, pos.z)) < 8) continue;
+        addProp(viewObj, n++, pos);
+    }
+    JoyStick::startDir({0, 0});
+    float angle = 0;
+    auto frame = [&] {
+        angle += 0.05f;
+        JoyStick::moveDir({std::cos(angle) * 40, std::sin(angle) * 40});
+        window.pumpEvents();
+        engine.step(kFrame);
+        QKEventDispatcher::Update();
+        renderer.draw(window.drawableWidth(), window.drawableHeight());
+        window.present();
+    };
+    for (int i = 0; i < 30; ++i) frame(); // warm up: first uploads of meshes and shaders
+    for (auto _ : state) frame();
+    state.counters["meshes"] = renderer.meshesDrawn();
+    state.counters["uiQuads"] = renderer.uiQuadsDrawn();
+    state.SetLabel("common_stage1 on stage01 + 1000 props, " + std::to_string(window.drawableWidth()) + "x" +
+                   std::to_string(window.drawableHeight()));
+}
+BENCHMARK(BM_DesktopFrameCommonStage1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,241 @@
+// playerHoleRealScript: the message handlers, the full rule and the pay per mode of one
+// swallowed object.
+#include "gameplay/hole/playerHoleRealScript.h"
+
+#include "gameplay/eat/EatableObjectScript.h"
+#include "gameplay/money/StagePrice.h"
+#include "gameplay/numbers/WorldTexts.h"
+#include "gameplay/stage/stageBase.h"
+
+#include "progress/mgrGame.h"
+
+#include "framework/config/db.h"
+#include "framework/event/QKEventDispatcher.h"
+#include "framework/mgrSound.h"
+#include "framework/res/ResKestle.h"
+#include "framework/res/mgrDownload.h"
+#include "framework/timer/Timer.h"
+#include "platform/kestle/Log.h"
+#include "platform/kestle/ParticleSystem.h"
+
+#include <algorithm>
+#include <any>
+#include <cmath>
+
+namespace {
+constexpr const char* kPrizeBoxBurst = "Assets/Game/eff/235_bao_01";
+constexpr float kTextHeight = 1.3f;
+constexpr float kUfoTextHeight = 2.0f;
+
+// The unit of the stage price of a type, "." shown as "_" (power texts of 24 and 26).
+std::string priceUnitText(int iEatType) {
+    auto price = money::stagePrice(iEatType);
+    std::string unit = price ? price->unit : std::string();
+    std::replace(unit.begin(), unit.end(), '.', '_');
+    return unit;
+}
+
+// A float in its shortest decimal form ("2", "2.5").
+std::string shortFloat(float v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+} // namespace
+
+void playerHoleRealScript::onBegin() { registerMessages(); }
+
+void playerHoleRealScript::registerMessages() {
+    using D = QKEventDispatcher;
+    D::RegisterEvent("MSG_ENTER_MONEY_MACHINE_COLLIDER", this, [this](const std::any&) { onMsgEnterMoneyMachineCollider(); });
+    D::RegisterEvent("MSG_OUT_MONEY_MACHINE_COLLIDER", this, [this](const std::any&) { onMsgOutMoneyMachineCollider(); });
+    D::RegisterEvent("MSG_AD_DOUBLE_HOLE_CAPACITY", this, [this](const std::any&) { onMsgAdDoubleHoleCapacity(); });
+    D::RegisterEvent("MSG_AD_INFINITE_HOLE_CAPACITY", this, [this](const std::any&) { onMsgAdInfiniteHoleCapacity(); });
+    D::RegisterEvent("MSG_OBJECT_EATED_SUCCESSED", this, [this](const std::any& d) {
+        auto* const* e = std::any_cast<EatableObjectScript*>(&d);
+        if (!e || !*e || (*e)->isDestroyed()) return; // not a swallowable object: not handled
+        onMsgObjectEatedSuccessed(**e);
+    });
+    D::RegisterEvent("MSG_ENEMY_OBJECT_EATED_SUCCESSED", this, [this](const std::any&) { onMsgEnemyObjectEatedSuccessed(); });
+    D::RegisterEvent("MSG_PLAYER_KILL_ENEMY_HOLE", this, [this](const std::any&) { onMsgPlayerKillEnemyHole(); });
+    D::RegisterEvent("MSG_BATTLE_GAME_REVIVE", this, [this](const std::any&) { onMsgBattleGameRevive(); });
+}
+
+bool playerHoleRealScript::isNeverFullMode(int mode) {
+    switch (mode) {
+    case 11: case 12: case 13: case 14: case 15: case 18: case 19: case 20: case 22: case 24: case 26: case 28:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void playerHoleRealScript::adaptHoleCapacity() {
+    // The list's size as it stands: no scan per swallow, however long the load grows.
+    const float count = static_cast<float>(eatedObjectList.size());
+    const bool full = !isNeverFullMode(mgrGame::usingModeId) && mgrGame::getHoleCapaticty() <= count;
+    changeHoleCapacityFullStatus(full);
+}
+
+void playerHoleRealScript::cleanEatedObjecgtList() {
+    for (auto* list : {&fishBossEateObject, &eatedObjectList}) {
+        for (const auto& h : *list)
+            if (auto* e = h.get()) kestle::destroy(e->gameObjectPtr());
+        list->clear();
+    }
+    currStageEatedCount = 0;
+}
+
+void playerHoleRealScript::onMsgEnterMoneyMachineCollider() {
+    bMoneyMachineHited = true;
+    changeHoleCapacityFullStatus(false); // opens the doors when it was full
+}
+
+void playerHoleRealScript::onMsgOutMoneyMachineCollider() {
+    bMoneyMachineHited = false;
+    adaptHoleCapacity();
+}
+
+void playerHoleRealScript::onMsgAdDoubleHoleCapacity() {
+    if (!bMoneyMachineHited) adaptHoleCapacity();
+}
+
+void playerHoleRealScript::onMsgAdInfiniteHoleCapacity() {
+    if (!bMoneyMachineHited) adaptHoleCapacity();
+}
+
+void playerHoleRealScript::onMsgBattleGameRevive() {
+    mgrGame::upgradeHoleScaleLevel(true, 1);
+    mgrGame::upgradeHoleScaleLevel(true, 1);
+}
+
+void playerHoleRealScript::onMsgObjectEatedSuccessed(EatableObjectScript& e) {
+    const int mode = mgrGame::usingModeId;
+    if (mode != 18) mgrGame::playEatedSound();
+    if (e.bMainGameKey) {
+        mgrGame::addMainGameGotKeyCount(1);
+        QKEventDispatcher::DispatchEvent("MSG_MAIN_GAME_KEY_EATED");
+        return;
+    }
+    if (e.bMainGamePrizeBox) {
+        swallowPrizeBox();
+        return;
+    }
+    kestle::Handle<EatableObjectScript> h(&e);
+    eatedObjectList.push_back(h);
+    fishBossEateObject.push_back(h);
+    if (mode == 22) QKEventDispatcher::DispatchEvent("MSG_FISH_BOSS_ADDSOLDIER", e.iEatType);
+    adaptHoleCapacity();
+    currStageEatedCount += static_cast<float>(e.iEatType);
+    QKEventDispatcher::DispatchEvent("REFRESH_EATED_OBJECT_PROGRESS", getEatedPercent());
+    QKEventDispatcher::DispatchEvent("REFRESH_EATED_OBJECT_PROGRESS_COUNT", currStageEatedCount);
+    QKEventDispatcher::DispatchEvent("DONUT_EATED_OBJECT_TOTAL_POINT_CHANGED", currStageEatedCount);
+    payByMode(e);
+}
+
+void playerHoleRealScript::swallowPrizeBox() {
+    mgrGame::bMainGameEatedPrizeBox = true;
+    if (auto* eff = mainGameChangeSkinEffObj.get()) {
+        if (eff->childCount() > 0)
+            if (auto* ps = eff->child(0)->getComponent<kestle::ParticleSystem>()) ps->play();
+        return;
+    }
+    kestle::Handle<playerHoleRealScript> self(this);
+    mgrDownload::loadRes<res::TemplateAsset>(kPrizeBoxBurst, "", [self](std::shared_ptr<res::TemplateAsset> t) {
+        auto* hole = self.get();
+        if (!hole) return;
+        if (!t || !t->get()) {
+            kestle::Log::warning(std::string("playerHoleRealScript: ") + kPrizeBoxBurst + " did not load, not shown");
+            return;
+        }
+        if (hole->mainGameChangeSkinEffObj) return; // an earlier request got there first
+        if (auto* obj = t->instantiate(&hole->gameObject()))
+            hole->mainGameChangeSkinEffObj = kestle::Handle<kestle::GameObject>(obj);
+    });
+}
+
+void playerHoleRealScript::playSoundByEatType(int iEatType) {
+    switch (iEatType) {
+    case 1: mgrSound::playSoundById("10210"); break;
+    case 2: mgrSound::playSoundById("10211"); break;
+    case 3: mgrSound::playSoundById("10212"); break;
+    default: break;
+    }
+}
+
+void playerHoleRealScript::showText(const std::string& value, float height, bool powerIcon) {
+    MoneyAddTextScript* text = nullptr;
+    if (moneyAddTextObject) {
+        text = world_texts::takeMoneyAddText(moneyAddTextObject);
+    } else {
+        // No template of its own: the stage controller's model (found once).
+        if (!stageTextModel_)
+            if (auto* stage = gameObject().getComponentInParent<stageBase>())
+                stageTextModel_ = stage->moneyAddTextObject;
+        text = world_texts::takeMoneyAddText(stageTextModel_.get());
+    }
+    if (!text) {
+        kestle::Log::warning("playerHoleRealScript: no money text model, " + value + " not shown");
+        return;
+    }
+    const glm::vec3 p = transform().position();
+    world_texts::play(*text, {p.x, height, p.z + 0.3f}, value, powerIcon);
+}
+
+void playerHoleRealScript::payByMode(EatableObjectScript& e) {
+    const int type = e.iEatType;
+    switch (mgrGame::usingModeId) {
+    case 11: case 13: case 14: case 15: case 20: case 22: case 30: {
+        playSoundByEatType(type);
+        auto price = money::sellPrice(type);
+        if (!price) return;
+        mgrGame::addPlayerMoney(*price);
+        mgrGame::playGetMoneySound();
+        showText(MoneyAddTextScript::formatMoneyText(*price), kTextHeight);
+        return;
+    }
+    case 18:
+        playSoundByEatType(type);
+        if (e.bSmallMan) mgrGame::addMode18Exp(type);
+        mgrGame::addMode18Score(type);
+        mgrGame::playGetMoneySound();
+        showText(world_texts::countText(type), kTextHeight);
+        return;
+    case 19: {
+        auto* ufo = UFOOwnSkinObject.get();
+        if (!ufo || !ufo->activeSelf()) return; // the saucer is downed
+        playSoundByEatType(type);
+        if (e.bSmallMan) mgrGame::addMode19Exp(type);
+        mgrGame::addMode19Score(type);
+        mgrGame::addUFOEnergy(1);
+        mgrGame::playGetMoneySound();
+        showText(world_texts::countText(type), kUfoTextHeight);
+        return;
+    }
+    case 24:
+        playSoundByEatType(type);
+        mgrGame::playGetMoneySound();
+        showText("+" + std::to_string(mgrGame::getVerrinPowerByType(type)) + priceUnitText(type), kTextHeight);
+        mgrGame::addVerrinPower(type);
+        return;
+    case 26: {
+        playSoundByEatType(type);
+        mgrGame::playGetMoneySound();
+        auto row = db::hole_power_db(std::to_string(mgrGame::getHoleRealPowerLevel()));
+        const float power = (row ? row->Power : 0.0f) * static_cast<float>(type);
+        showText("+" + shortFloat(power) + priceUnitText(type), kTextHeight, true);
+        return;
+    }
+    default:
+        return; // the common mode sells its load at the money machine
+    }
+}
+
+void playerHoleRealScript::onMsgPlayerKillEnemyHole() {
+    auto price = money::stagePrice(3);
+    if (!price) return;
+    const ItemMoney reward = money::doubled(*price);
+    mgrGame::addPlayerMoney(reward); // the amount shown is the amount paid
+    mgrGame::playGetMoneySound();
+    showText(MoneyAddTextScript::formatMoneyText(reward), kTextHeight);
+}

@@ -1,0 +1,32 @@
+#include "startup/RegisterWex.h"
+
+#include "ui/widgets/CustomJoyStick.h"
+
+#include "gameplay/joystick/JoyStick.h"
+
+#include "platform/wexa/Factory.h"
+#include "platform/wexa/Package.h"
+#include "platform/wexa/Root.h"
+
+#include "tests/support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+using hole::test::EngineTest;
+
+TEST_F(EngineTest, RegisterWexBindsTheWidgetClassesOfTheirItems) {
+    wexa::Factory::reset();
+    RegisterWex::registerClass();
+    for (const char* url : {"ui://pgame/CustomJoyStick", "ui://base/CustomDiamondBarMain", "ui://base/CustomGoldBarMain",
+                            "ui://base/CustomEnergyBar"})
+        EXPECT_TRUE(wexa::Factory::creatorFor(url)) << url;
+    EXPECT_FALSE(wexa::Factory::creatorFor("ui://base/CustomSourceBar"));
+    ASSERT_NE(wexa::Package::addPackage("Assets/Game/wexa/pgame/pgame"), nullptr);
+    auto node = wexa::Package::createObjectFromURL("ui://pgame/CustomJoyStick");
+    EXPECT_NE(std::dynamic_pointer_cast<CustomJoyStick>(node), nullptr);
+    if (node) node->dispose();
+    wexa::Package::removeAllPackages();
+    wexa::Factory::reset();
+    wexa::Root::reset();
+    JoyStick::reset(); // the widget switched the joystick to UI mode
+}

@@ -1,0 +1,322 @@
+#!/usr/bin/env python3
+"""Writes the main game panel's items into the UI package "pgame"
+(assets/Game/wexa/pgame/pgame_wex.bytes).
+
+The items this script owns (OWNED) are replaced or appended as whole entries of
+"items"; every other entry stays as it is, in place, so hand-made and other tools'
+items merge line by line. Run it from the repository root:
+
+    python3 tools/pgame/make_pgame.py
+
+The node names are those PanelGame binds (ui/hud/PanelGameNodes.h); the layout is a
+plain placeholder on the 576 x 1024 design.
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+PGAME = os.path.join(ROOT, "assets/Game/wexa/pgame/pgame_wex.bytes")
+
+
+def text(name, x, y, t="", size=22, w=None):
+    n = {"kind": "text", "name": name, "x": x, "y": y, "text": t, "fontSize": size, "color": "#ffffff"}
+    if w:
+        n.update({"width": w, "autoSize": "none", "height": size + 6})
+    return n
+
+
+def button(name, x, y, title="", src="Button", **extra):
+    n = {"src": src, "name": name, "x": x, "y": y, "title": title}
+    n.update(extra)
+    return n
+
+
+def com(name, x, y, w, h, **extra):
+    n = {"kind": "component", "name": name, "x": x, "y": y, "width": w, "height": h}
+    n.update(extra)
+    return n
+
+
+def group(name, x=0, y=0):
+    return {"kind": "group", "name": name, "x": x, "y": y}
+
+
+def graph(name, x, y, w, h, color="#000000", shape="rect", **extra):
+    n = {"kind": "graph", "name": name, "x": x, "y": y, "width": w, "height": h, "shape": shape, "fillColor": color}
+    n.update(extra)
+    return n
+
+
+def image(name, x, y, w=48, h=48, **extra):
+    n = {"kind": "image", "name": name, "x": x, "y": y, "width": w, "height": h}
+    n.update(extra)
+    return n
+
+
+def bg(w, h, color):
+    return graph("bg", 0, 0, w, h, color)
+
+
+# ---- small items -----------------------------------------------------------------
+
+def mode_button_item():
+    return {
+        "name": "ModeButton", "type": "button", "width": 120, "height": 120,
+        "controllers": [{"name": "button", "pages": ["up", "down"], "selected": 0}],
+        "children": [
+            bg(120, 120, "#2d6cdf"),
+            {"kind": "text", "name": "title", "x": 0, "y": 86, "width": 120, "height": 28, "text": "",
+             "fontSize": 20, "align": "center", "autoSize": "none", "color": "#ffffff"},
+            graph("spriteAdIcon", 84, 4, 32, 24, "#ffcc00", visible=False),
+            graph("currFlag", 0, 0, 120, 6, "#55ff55", visible=False),
+            graph("newFlag", 4, 4, 28, 20, "#ff4444", visible=False),
+        ],
+    }
+
+
+def titled_button_item(name, w, h, color, extra_children):
+    return {
+        "name": name, "type": "button", "width": w, "height": h,
+        "controllers": [{"name": "button", "pages": ["up", "down"], "selected": 0}],
+        "children": [bg(w, h, color),
+                     {"kind": "text", "name": "title", "x": 0, "y": h // 2 - 14, "width": w, "height": 28, "text": "",
+                      "fontSize": 22, "align": "center", "autoSize": "none", "color": "#ffffff"}] + extra_children,
+    }
+
+
+def progress_item():
+    return {
+        "name": "ProgressEated", "type": "progressBar", "width": 300, "height": 28, "min": 0, "max": 100,
+        "value": 0, "titleType": "percent",
+        "children": [bg(300, 28, "#333333"), graph("bar", 0, 0, 300, 28, "#55cc55"),
+                     {"kind": "text", "name": "title", "x": 0, "y": 2, "width": 300, "height": 24, "text": "0%",
+                      "fontSize": 20, "align": "center", "autoSize": "none", "color": "#ffffff"}],
+    }
+
+
+def widget_placeholder(name, w, h, color):
+    # A widget's own item: the widget class, once bound, builds its parts here.
+    return {"name": name, "type": "component", "width": w, "height": h, "opaque": False,
+            "children": [bg(w, h, color)]}
+
+
+# ---- the upgrade component (hole upgrades and shooter units) ----------------------------------
+
+def upgrade_button(kind, x, labels):
+    """One upgrade button with its labels and its ad and cost groups."""
+    out = [button("cc_buttonLvup" + kind if not kind.startswith("Shoot") else "cc_button" + kind, x, 20, "")]
+    for i, label in enumerate(labels):
+        out.append(text("cc_" + label, x, 90 + 26 * i, "", 18))
+    return out
+
+
+def com_upgrade_item():
+    ch = []
+    x = 0
+    for kind, labels, groups in [
+        ("Speed", ["labelCostSpeed", "labelLevelSpeed"], ["groupAdSpeed", "groupCostSpeed"]),
+        ("Radius", ["labelAdRadius", "labelCostRadius", "labelLevelRadius"], ["groupAdRadius", "groupCostRadius"]),
+        ("Capacity", ["labelCostCapacity", "labelLevelCapacity"], ["groupAdCapacity", "groupCostCapacity"]),
+        ("Timer", ["labelAdTimer", "labelCostTimer", "labelLevelUpTImer"], ["groupAdTimer", "groupCostTimer"]),
+        ("Power", ["labelAdPower", "labelCostPower", "labelLevelPower", "labelLevelPowerName"],
+         ["groupAdPower", "groupCostPower"]),
+    ]:
+        for g in groups:
+            ch.append(group("cc_" + g, x, 0))
+        ch.extend(upgrade_button(kind, x, labels))
+        if kind == "Power":
+            ch.append(image("cc_spriteLvUpPowerIcon", x + 8, 24))
+            ch.append(image("cc_spriteLvUpPowerIconNewYearDinner", x + 8, 24, visible=False))
+        x += 112
+    x = 0
+    for kind, labels in [
+        ("ShootAddUnit", ["labelAdShootAddUnit", "labelCostShootAddUnit", "labelLevelUpShootAddUnit"]),
+        ("ShootMergeUnit", ["labelAdShootMergeUnit", "labelCostShootMergeUnit", "labelLevelUpShootMergeUnit"]),
+        ("ShootFasterUnit", ["labelAdShootFasterUnit", "labelCostShootFasterUnit", "labelLevelUpShootFasterUnit",
+                             "labelInfoShootFasterUnit"]),
+        ("ShootBiggerUnit", ["labelAdShootBiggerUnit", "labelCostShootBiggerUnit", "labelLevelUpShootBiggerUnit",
+                             "labelInfoShootBiggerUnit"]),
+    ]:
+        ch.append(group("cc_groupAd" + kind, x, 200))
+        ch.append(group("cc_groupCost" + kind, x, 200))
+        ch.append(button("cc_button" + kind, x, 200, "", visible=False))
+        for i, label in enumerate(labels):
+            ch.append(text("cc_" + label, x, 270 + 24 * i, "", 16))
+        x += 140
+    return {"name": "ComUpgrade", "type": "component", "width": 576, "height": 380, "opaque": False,
+            "children": ch}
+
+
+def com_mode_btns_item():
+    main_items = [{"src": "ModeButton", "name": "CC_buttonStartMode%d" % m} for m in range(32)]
+    top_items = [{"src": "ModeButton", "name": "CC_buttonStartMode%d_top" % m} for m in (13, 14, 26, 0)]
+    return {
+        "name": "ComModeBtns", "type": "component", "width": 576, "height": 760, "opaque": False,
+        "children": [
+            bg(576, 760, "#1b1b2f"),
+            {"kind": "list", "name": "CC_topBtnModeList", "x": 28, "y": 10, "width": 520, "height": 130,
+             "layout": "row", "columnGap": 10, "selectionMode": "none", "items": top_items},
+            {"kind": "list", "name": "cc_btnModeList", "x": 28, "y": 150, "width": 520, "height": 600,
+             "layout": "flowHorizontal", "columnCount": 4, "lineGap": 10, "columnGap": 10, "selectionMode": "none",
+             "items": main_items},
+        ],
+    }
+
+
+def com_continue_item():
+    return {"name": "ComContinue", "type": "component", "width": 576, "height": 1024,
+            "children": [graph("bg", 0, 0, 576, 1024, "#00000088"),
+                         button("CC_buttonContinueGame", 188, 820, "继续")]}
+
+
+def com_fish_boss_attack_item():
+    ch = [bg(576, 200, "#402020")]
+    for i in range(1, 5):
+        ch.append(button("cc_buttonAttackFishBoss%d" % i, 10 + 110 * (i - 1), 20, "", src="ButtonAttack"))
+    ch.append(button("cc_buttonAdAttackFishBoss", 450, 20, "", src="ButtonAttack"))
+    ch.append(image("cc_imageFightFishGuide", 240, 120))
+    return {"name": "ComFishBossAttack", "type": "component", "width": 576, "height": 200, "opaque": False,
+            "children": ch}
+
+
+def com_guide_item():
+    return {"name": "ComGuide", "type": "component", "width": 576, "height": 1024, "opaque": False,
+            "children": [com("cc_comGuideMask", 0, 0, 576, 1024),
+                         graph("cc_graphGuideHole", 238, 462, 100, 100, "#ffffff", shape="ellipse"),
+                         com("cc_comHandClick", 288, 512, 80, 80)]}
+
+
+def panel_game_item():
+    ch = []
+    ch.append({"src": "ui://pgame/CustomJoyStick", "name": "cc_joystick", "x": 0, "y": 0})
+    # Counters and title bar.
+    ch += [
+        group("cc_groupTitleBar", 0, 0),
+        {"src": "ui://base/CustomGoldBarMain", "name": "cc_LRT_comMoney", "x": 10, "y": 10},
+        {"src": "ui://base/CustomDiamondBarMain", "name": "cc_LRT_comDiamond", "x": 10, "y": 60, "visible": False},
+        {"src": "ui://pgame/CustomMode18Score", "name": "cc_LRT_comMode18Score", "x": 10, "y": 110, "visible": False},
+        {"src": "ui://pgame/CustomMode19Score", "name": "cc_LRT_comMode19Score", "x": 10, "y": 110, "visible": False},
+        text("cc_labelStage", 220, 14, "第1关", 26),
+        {"src": "ProgressEated", "name": "cc_progressBarEated", "x": 138, "y": 50},
+        com("cc_comCurEnergy", 400, 90, 160, 30, visible=False),
+        text("cc_labelCurEnergy", 410, 94, "0", 20),
+        com("cc_comMaxEnergy", 400, 124, 160, 30, visible=False),
+        text("cc_labelMaxEnergy", 410, 128, "0", 20),
+        {"src": "ui://pgame/CustomMode18ExpProgress", "name": "cc_comMode18Exp", "x": 138, "y": 84, "visible": False},
+        {"src": "ui://pgame/CustomMode19ExpProgress", "name": "cc_comMode19Exp", "x": 138, "y": 84, "visible": False},
+        {"src": "ui://pgame/CustomMode19EnergyProgress", "name": "cc_comMode19Energy", "x": 138, "y": 120,
+         "visible": False},
+        com("cc_comMoneyTip", 10, 160, 200, 40, visible=False),
+        com("cc_comDiamondTip", 10, 200, 200, 40, visible=False),
+    ]
+    # Mode displays and boss-fight controls.
+    ch += [
+        com("cc_comRankTip", 380, 160, 190, 200, visible=False),
+        text("cc_lableDuiZhanLeftTime", 390, 170, "", 20),
+        text("cc_labelDuiZhanKillEnemyCount", 390, 200, "", 20),
+        text("cc_labelDuiZhanStargeCondition", 390, 230, "", 20),
+        com("cc_comSmallManLeftTime", 200, 150, 176, 40, visible=False),
+        text("cc_lableSmallManLeftTime", 210, 156, "", 22),
+        com("cc_comDonutCollectTip", 380, 380, 190, 80, visible=False),
+        com("cc_comFishBossInfo", 0, 150, 576, 80, visible=False),
+        {"src": "ComFishBossAttack", "name": "cc_comFishBossAttack", "x": 0, "y": 600, "visible": False},
+        {"src": "ProgressEated", "name": "cc_comFightBossHpProgress", "x": 138, "y": 240, "visible": False},
+        com("cc_comFishBossAttackTip", 100, 420, 376, 80, visible=False),
+        graph("cc_graphFishBossAttackTipReferPos", 288, 460, 4, 4, "#00000000"),
+        button("CC_buttonShowFightStart", 188, 800, "开战", visible=False),
+        com("cc_comClickShootTip", 138, 700, 300, 60, visible=False),
+        button("CC_buttonAttackVerrin", 188, 760, "", visible=False),
+        button("CC_buttonAttackNewYearDinner", 188, 760, "", visible=False),
+        com("cc_comVerrinResultTip", 138, 400, 300, 100, visible=False),
+        text("CC_labelClickShootTipNewYearDinner", 160, 680, "", 22),
+        com("cc_comMainGameCountDown", 238, 90, 100, 40, visible=False),
+        com("cc_comAttemptInfo", 380, 90, 190, 40, visible=False),
+        text("cc_labelAttemptCount", 390, 96, "", 20),
+    ]
+    # Rewarded-ad buttons, chest and channel buttons (left and right columns).
+    ch += [group("cc_groupBtnLeft", 0, 260), group("cc_groupBtnRight", 376, 260)]
+    left = ["CC_buttonInfiniteCapacityAd", "CC_buttonCapacityAd", "CC_buttonHoleScaleAd", "CC_buttonHoleUpSell",
+            "CC_buttonAdAddTime", "cc_buttonAdAddSpeed", "CC_buttonHaveAttractAd", "CC_buttonSuperDoubleMode19",
+            "cc_buttonAdStartStronger", "cc_buttonAdAddScaleLv5", "cc_buttonAdAddSpeedLv10", "cc_buttonAdPrizeBox",
+            "CC_buttonXiFuAd", "CC_buttonMode18AddSpeedAd"]
+    for i, name in enumerate(left):
+        ch.append(button(name, 0, 260 + 20 * i, "", visible=False))
+    right = ["cc_buttonSilverChest", "cc_buttonGoldChest", "cc_buttonDiamondChest", "cc_buttonSign",
+             "cc_buttonVipGift", "CC_buttonInviteReward", "CC_buttonLaunchReward", "CC_buttonRewardJump",
+             "CC_buttonSetting", "CC_buttonAddDesktop", "CC_buttonLeisure", "CC_buttonShare", "CC_buttonVideoShare",
+             "cc_buttonDouyinFollow", "cc_buttonRank"]
+    for i, name in enumerate(right):
+        ch.append(button(name, 376, 260 + 20 * i, "", visible=False))
+    ch.append(button("CC_buttonPrivacy", 376, 560, "", src="ButtonPrivacy", visible=False))
+    ch.append(com("CC_comJumpSingle", 376, 600, 190, 100))
+    # Start page.
+    ch += [
+        button("cc_buttonResetStage", 10, 560, "重置", visible=False),
+        button("CC_buttonChangeScaleView", 10, 620, "", src="ButtonScaleView", visible=False),
+        button("CC_buttonSkin", 10, 680, "皮肤"),
+        button("CC_buttonLeftModeChange", 10, 740, "模式", visible=False),
+        button("cc_buttonMoreMode", 366, 740, "更多模式", visible=False),
+        button("cc_buttonShootAutoPressSpeed", 188, 700, "", visible=False),
+        group("cc_groupLongPressAutoSpeed", 188, 700),
+        com("cc_comShootCoinTip", 138, 640, 300, 50, visible=False),
+        {"src": "ComUpgrade", "name": "cc_comUpgrade", "x": 0, "y": 640, "visible": False},
+        button("cc_buttonStartGame", 188, 880, "滑动开始", visible=False),
+        {"src": "ComModeBtns", "name": "cc_comModeBtns", "x": 0, "y": 160},
+        {"src": "ComContinue", "name": "cc_graphContinue", "x": 0, "y": 0, "visible": False},
+        {"src": "ComGuide", "name": "cc_comGuide", "x": 0, "y": 0, "visible": False},
+    ]
+    return {"name": "PanelGame", "type": "component", "width": 576, "height": 1024, "opaque": False,
+            "children": ch}
+
+
+def pgame_items():
+    return [
+        mode_button_item(),
+        titled_button_item("ButtonAttack", 100, 100, "#aa3333",
+                           [text("label", 4, 70, "", 16)]),
+        titled_button_item("ButtonPrivacy", 180, 50, "#555555",
+                           [text("normalText", 10, 12, "隐私", 20), text("qqText", 10, 12, "隐私设置", 20)]),
+        dict(titled_button_item("ButtonScaleView", 120, 50, "#555555", []),
+             controllers=[{"name": "button", "pages": ["up", "down"], "selected": 0},
+                          {"name": "state", "pages": ["near", "far"], "selected": 0}]),
+        progress_item(),
+        com_upgrade_item(),
+        com_mode_btns_item(),
+        com_continue_item(),
+        com_fish_boss_attack_item(),
+        com_guide_item(),
+        widget_placeholder("CustomMode18Score", 200, 40, "#224422"),
+        widget_placeholder("CustomMode19Score", 200, 40, "#224444"),
+        widget_placeholder("CustomMode18ExpProgress", 300, 28, "#333355"),
+        widget_placeholder("CustomMode19ExpProgress", 300, 28, "#333355"),
+        widget_placeholder("CustomMode19EnergyProgress", 300, 28, "#553333"),
+        panel_game_item(),
+    ]
+
+
+def merge(path, items):
+    with open(path, encoding="utf-8") as f:
+        doc = json.load(f)
+    names = {i["name"] for i in items}
+    have = {i["name"] for i in doc["items"]}
+    # Entries already there are replaced in place; new ones go at the end.
+    out = []
+    for i in doc["items"]:
+        if i["name"] in names:
+            out.append(next(n for n in items if n["name"] == i["name"]))
+        else:
+            out.append(i)
+    out += [i for i in items if i["name"] not in have]
+    doc["items"] = out
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, indent=1, ensure_ascii=False)
+
+
+def main():
+    merge(PGAME, pgame_items())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

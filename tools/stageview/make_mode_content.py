@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Writes the walker templates of modes 18 and 19 and the dinosaur view of mode 15.
+
+    python3 tools/stageview/make_mode_content.py            # writes them
+    python3 tools/stageview/make_mode_content.py --check    # fails when one is stale
+
+Outputs, under assets/Game/res/:
+  smallMan/SmallMan_lv<N>.json   mode 18's small man of level N (1-5)
+  ufoMan/UFOMan_lv<N>.json       mode 19's small man of level N (1-5)
+  stage/KongLong_stage1.json     mode 15's stage view: three roaming areas, dinosaurs
+
+A walker's area corners are objects of the view it walks in: a mode view embeds
+walker(kind, level, lb, rt) with its field corners as references; the standalone
+files leave them unset (the walker then stays where it stands until it is given some).
+Placeholder meshes are the engine's primitives.
+"""
+import json
+import os
+import sys
+
+import make_stage
+
+ROOT = make_stage.ROOT
+RES = os.path.join(ROOT, "assets", "Game", "res")
+BODY = make_stage.BODY
+
+# Saucer level a mode-19 man of each level needs to be beamed up.
+UFO_LEVEL = {1: 0, 2: 2, 3: 4, 4: 6, 5: 8}
+MAN_COLOURS = {1: "#F0D0A0", 2: "#80C0F0", 3: "#90E090", 4: "#F0B050", 5: "#E06060"}
+
+
+def animator(speed=1):
+    return {"type": "Animator", "fields": {"speed": speed, "controller": {"layers": [{
+        "name": "Base", "defaultState": "idle",
+        "states": [{"name": "idle", "duration": 1.0, "loop": True},
+                   {"name": "move", "duration": 0.6, "loop": True}]}]}}}
+
+
+def walker(kind, level, lb=None, rt=None):
+    """A walker node; kind is "SmallMan" (mode 18) or "UFOMan" (mode 19)."""
+    cls = "EatableObjectScriptSmallMan" if kind == "SmallMan" else "EatableObjectScriptUFO"
+    fields = {"bSmallMan": True, "level": level}
+    if kind == "UFOMan":
+        fields["UFOLevel"] = UFO_LEVEL[level]
+    if lb and rt:
+        fields["areaLeftBottomHolder"], fields["areaRightTopHolder"] = lb, rt
+    size = round(0.35 + 0.05 * level, 2)
+    node = make_stage.shape("%s_lv%d" % (kind, level), "capsule", MAN_COLOURS[level], (0, size, 0), (size, size, size))
+    node["layer"] = BODY
+    node["components"] += [
+        {"type": "CapsuleCollider", "fields": {"radius": 0.5, "height": 2}},
+        {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}},
+        {"type": cls, "fields": fields}]
+    node["children"] = [{"name": "model", "components": [animator()]}]
+    return node
+
+
+# The dinosaur view: three areas side by side beyond the start, dinosaurs of three sizes.
+AREAS = [((-20, 4), (-8, 20)), ((-6, 4), (6, 20)), ((8, 4), (20, 20))]
+DINOS = [(-14, 8, 1), (0, 10, 2), (14, 12, 3), (-12, 16, 1), (2, 16, 2), (12, 6, 1)]
+
+
+def dinosaur(i, x, z, eat_type):
+    size = 0.8 * eat_type
+    node = make_stage.shape("dino%d" % i, "capsule", "#4F9F4F", (x, size, z), (size, size, size))
+    node["layer"] = BODY
+    node["components"] += [
+        {"type": "CapsuleCollider", "fields": {"radius": 0.5, "height": 2}},
+        {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}},
+        {"type": "DinosaurEatableObjectScript", "fields": {"iEatType": eat_type}},
+        animator()]
+    return node
+
+
+def dinosaur_view():
+    v = make_stage.view({"view": "KongLong_stage1", "border": 24,
+                         "props": [{"type": 1, "colour": c % 5, "at": [x, -6]} for c, x in enumerate(range(-10, 11, 4))]})
+    fields = v["components"][0]["fields"]
+    v["components"][0]["type"] = "DinosaurLevelViewScript"
+    corners = []
+    for n, (lb, rt) in enumerate(AREAS, 1):
+        corners += [{"name": "areaLeftBottom%d" % n, "transform": {"position": [lb[0], 0, lb[1]]}},
+                    {"name": "areaRightTop%d" % n, "transform": {"position": [rt[0], 0, rt[1]]}}]
+        fields["areaLeftBottomHolder%d" % n] = "areas/areaLeftBottom%d" % n
+        fields["areaRightTopHolder%d" % n] = "areas/areaRightTop%d" % n
+    dinos = [dinosaur(i, x, z, t) for i, (x, z, t) in enumerate(DINOS)]
+    fields["konglongList"] = ["konglong/" + d["name"] for d in dinos]
+    v["children"] += [{"name": "areas", "children": corners}, {"name": "konglong", "children": dinos}]
+    return v
+
+
+def outputs():
+    files = {}
+    for lv in range(1, 6):
+        files[os.path.join("smallMan", "SmallMan_lv%d.json" % lv)] = walker("SmallMan", lv)
+        files[os.path.join("ufoMan", "UFOMan_lv%d.json" % lv)] = walker("UFOMan", lv)
+    files[os.path.join("stage", "KongLong_stage1.json")] = dinosaur_view()
+    return files
+
+
+def main():
+    check = "--check" in sys.argv
+    stale = []
+    for name, doc in outputs().items():
+        text = json.dumps(doc, indent=1) + "\n"
+        path = os.path.join(RES, name)
+        old = open(path).read() if os.path.exists(path) else None
+        if old == text:
+            continue
+        if check:
+            stale.append(name)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as fh:
+            fh.write(text)
+        print("wrote", os.path.relpath(path, ROOT))
+    if stale:
+        print("stale files (run tools/stageview/make_mode_content.py):", ", ".join(stale))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,234 @@
+// The main game panel: the one screen over the 3D stage for the whole run. It is the
+// start page of every mode (mode buttons, start button, continue layer) and the in-play
+// display (counters, upgrade and ad buttons, boss-fight controls, chest and channel
+// buttons). The main scene opens it once, without a context; it is never closed.
+//
+// The frame (this file and PanelGame.cpp): identity and preloads, the node fields
+// (PanelGameNodes.h) bound from one name index with every node checked for its kind,
+// the message registrations, the looping button tweens and timers, the base stage
+// object (it carries the stage controller), the channel buttons, and the clean-up.
+// The mode buttons and the start page are in PanelGameModes.cpp; the start of play,
+// the continue layer and the stage reset in PanelGamePlay.cpp.
+//
+// Binding is all or nothing: a node that is missing or of another kind is logged by
+// name and the panel does not start (no messages, no timers, no handlers), so no
+// handler ever meets an empty node field.
+#pragma once
+#include "ui/hud/PanelGameContext.h"
+#include "ui/hud/PanelGameModeInfo.h"
+#include "ui/hud/PanelGameNodes.h"
+
+#include "framework/timer/Timer.h"
+#include "framework/view/PanelBase.h"
+#include "framework/view/ScaleButton.h"
+#include "platform/kestle/GameObject.h"
+#include "platform/kestle/Object.h"
+#include "platform/tween/Sequence.h"
+#include "platform/wexa/Button.h"
+#include "platform/wexa/Group.h"
+#include "platform/wexa/Image.h"
+#include "platform/wexa/List.h"
+#include "platform/wexa/ProgressBar.h"
+#include "platform/wexa/Text.h"
+#include "progress/OrderedDict.h"
+#include "progress/mgrGame.h"
+
+#include <any>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TaskManager;
+
+class PanelGame : public PanelBase {
+public:
+    PanelGame();
+    ~PanelGame() override;
+
+    static constexpr const char* BASE_STAGE_ADDRESS = "Assets/Game/res/stage/stage01.prefab";
+    static constexpr const char* SKIN_PACKAGE_ADDRESS = "Assets/Game/wexa/skin/skin";
+    static constexpr const char* SKIN_PACKAGE_NAME = "skin";
+    static constexpr const char* WAIT_ROUTER = "preload_stage";
+    // The base stage load is tried this many times, the first retry after
+    // BASE_STAGE_FIRST_RETRY seconds and each further one after twice the last wait;
+    // then the failure is logged and a dialog offers to try again.
+    static constexpr int BASE_STAGE_MAX_ATTEMPTS = 6;
+    static constexpr float BASE_STAGE_FIRST_RETRY = 0.5f;
+    static constexpr const char* BASE_STAGE_FAILED_TEXT = "场景加载失败，请检查网络后重试";
+    static constexpr const char* NO_TICKET_TEXT = "对战门票不足";
+
+    // Main's ready object, deactivated once the panel has loaded (installed by the
+    // start-up layer; unset: nothing to deactivate).
+    static inline std::function<kestle::GameObject*()> readyObject;
+
+    // ---- state ----------------------------------------------------------------
+    std::optional<PanelGameContext> ctx;
+    kestle::Handle<kestle::GameObject> stageObject;
+    tween::SequencePtr seqLoopBtnSkin, seqLoopBtnAdPrizeBox, seqLoopBtnAdAddScaleLv5, seqLoopBtnAdAddSpeedLv10,
+        seqLoopBtnAdStartStronger;
+    tween::SequencePtr seqLoopBtnSilver, seqLoopBtnGold, seqLoopBtnDiamond;
+    bool bCanShowFishBossModeUpgradeCom = true;
+    bool bContinueGridAd = false, bGameGridAd = false;
+    std::vector<std::string> listDuiZhanTip{"吃掉整个场景", "吃掉100个对手", "吃掉100架飞机"};
+    int lastTimeDuiZhanMapId = 0, currentTimeDuiZhanMapId = 0;
+    mgrGame::CommonParamObjectStruct fightBossEatObjectParam;
+    int canHitVerrinCount = 0;
+    bool canDefeatVerrin = false;
+    bool bTriggerAdStartStronger = false;
+    progress::OrderedDict<std::string, PanelGameModeInfo> modeToModeInfoDict, modeToTopModeInfoDict;
+    std::vector<int> guideIdxList;
+    Timer mainGameLeftTimeProTimer;
+    bool canCallSoldier = true;
+    bool isFishBossFight = false;
+
+    // ---- nodes ----------------------------------------------------------------
+#define PANEL_GAME_FIELD_Button wexa::Button
+#define PANEL_GAME_FIELD_Text wexa::Text
+#define PANEL_GAME_FIELD_Group wexa::Group
+#define PANEL_GAME_FIELD_Com wexa::Component
+#define PANEL_GAME_FIELD_Image wexa::Image
+#define PANEL_GAME_FIELD_Graph wexa::Graph
+#define PANEL_GAME_FIELD_Progress wexa::ProgressBar
+#define PANEL_GAME_FIELD_List wexa::List
+#define PANEL_GAME_FIELD_Scale ScaleButton
+#define PANEL_GAME_FIELD_Widget wexa::Component
+#define PANEL_GAME_DECLARE(kind, field, prefix) PANEL_GAME_FIELD_##kind* field = nullptr;
+    PANEL_GAME_NODES(PANEL_GAME_DECLARE)
+#undef PANEL_GAME_DECLARE
+
+    // ---- framework hooks --------------------------------------------------------
+    std::string PANEL_NAME() override { return "游戏界面"; }
+    std::string getSourceName() override { return "ui://pgame/PanelGame"; }
+    void onPrepareData() override;
+    void onAddPreLoadRes(TaskManager& task) override;
+    void getExportNodeNames() override;
+    void onWeight() override;
+    void onLoaded() override;
+    void dispose() override;
+
+    // Empty when every node was found with its kind.
+    const std::vector<std::string>& bindErrors() const { return bindErrors_; }
+    bool isBound() const { return bound_; }
+    // Binds the nodes below `root` into `panel`'s fields; the errors name each node that
+    // is missing or of another kind. Also used by the tests on broken package copies.
+    static std::vector<std::string> bindNodes(PanelGame& panel, const wexa::Component& root);
+
+    // ---- frame --------------------------------------------------------------------
+    void loadBaseStage();
+    void updateButtonState();
+    // How many times the base stage was asked for in the current round of attempts.
+    int baseStageAttempts() const { return baseStageAttempts_; }
+
+    // ---- mode buttons and start page ------------------------------------------------
+    void initModeInfoData();
+    void onClickButtonMode(int mode);
+    void doClickModeBtn(int mode);
+    void startGameByModeId(int modeId);
+    void refreshStartBtns(const std::optional<std::string>& changeModeId);
+    void refreshCurrStartModeFlag();
+    // The mode-lock loop: the lock items it holds at 0 each round.
+    std::vector<std::string> lockedItemsHeldOpen() const;
+    void runModeLockRound();
+
+    void on_click_buttonLeftModeChange();
+    void on_click_buttonMoreMode();
+    void on_click_buttonSkin();
+    void on_click_buttonStartGame();
+
+    // ---- start of play, continuation, stage reset --------------------------------------
+    void onMsgJoyStickerBegin(const std::any& data);
+    void onMsgShowContinueUi(const std::any& data);
+    void on_click_buttonContinueGame();
+    void onMsgAdaptModeUi(const std::any& data);
+    void onMsgRefreshStage(const std::any& data);
+    void onMsgStartMoveToNext(const std::any& data);
+    void onMsgCompleteMoveToNext(const std::any& data);
+    void on_click_buttonResetStage();
+    void onMsgRefreshEatedObjectProgress(const std::any& data);
+    void onMsgRefreshEatedObjectProgressCount(const std::any& data);
+    // Whether a joystick touch now starts play: the start button or the continue layer
+    // is shown.
+    bool isWaitingForStart() const;
+
+    // ---- displays drawn by the HUD counters, ad buttons and mode displays --------------
+    // (not drawn yet: each leaves its nodes as they are)
+    void refreshSpeed() {}
+    void refreshRadius() {}
+    void refreshHoleTime() {}
+    void refreshCapacity() {}
+    void refreshTitle() {}
+    void refreshHolePower() {}
+    void refreshEatedProgress(float /*ratio*/) {}
+    void refreshEatedProgressCount(int /*count*/) {}
+    void refreshTimer() {}
+    void refreshHoleAdBtn() {}
+    void refreshAdPrizeBoxBtn() {}
+    void refreshAttempInfo() {}
+    void refreshShootBtnsStatus() {}
+    void refreshShooterKillMonsterProgress() {}
+    void refreshMainGameGuide() {}
+    void updateVideoShareStatus() {}
+
+    // ---- what runs (tests) ------------------------------------------------------------
+    // Every looping sequence and timer the panel started that is still running.
+    int runningLoopCount();
+
+    // One message registration: the message, the handler's name, and the handler (null
+    // while the part of the panel that handles it is not built; then not registered).
+    struct MessageRegistration {
+        const char* message;
+        const char* handlerName;
+        void (PanelGame::*handler)(const std::any&);
+    };
+    static const std::vector<MessageRegistration>& messageTable();
+
+private:
+    std::shared_ptr<PanelGame> gameSelf() { return std::static_pointer_cast<PanelGame>(shared_from_this()); }
+    kestle::Handle<kestle::Object> timerOwner();
+    void registerMessages();
+    void setFirstAdButtonState();
+    void createLoopTweens();
+    tween::SequencePtr makePulse(wexa::Node& node);
+    tween::SequencePtr makeBob(wexa::Node& node);
+    void requestBaseStage();
+    void onBaseStage(const std::shared_ptr<kestle::Object>& asset);
+    void reportBaseStageFailure();
+    void killLoops();
+    std::vector<tween::SequencePtr*> loopSequences();
+    std::vector<Timer*> loopTimers();
+
+    // Start of play by mode, and the offer that may open.
+    // The controls of play by mode; false for the shooter mode, which gets no offer.
+    bool showPlayControls(int mode);
+    // Opens an offer popup by name unless one opened on this touch already; true when
+    // it opened (the joystick's drag is then cleared).
+    bool openOffer(const char* panelName, std::any context);
+    bool tryFreeSkinOffer(int mode);
+    void tryStrongStartOffer(int mode);
+    void openThreeToOne();
+    void mainGamePlaySet();
+    void continueInBossMode(int mode);
+    // The counters of the small-man (18) or flying-saucer (19) mode.
+    void setModeHudVisible(int mode, bool visible);
+
+    // Start page by the new mode.
+    void resetSharedDisplays();
+    void startPageByMode(int modeId);
+    void mainGameStartSet();
+    void refreshModeRow(progress::OrderedDict<std::string, PanelGameModeInfo>& row, const std::vector<int>& shown,
+                        const std::optional<std::string>& changeModeId, std::vector<int>& visibleModes);
+    static void orderRow(wexa::List* list, progress::OrderedDict<std::string, PanelGameModeInfo>& row,
+                         const std::vector<int>& order, const std::vector<int>& visibleModes);
+
+    std::vector<std::string> bindErrors_;
+    bool bound_ = false;
+    bool started_ = false;
+    int baseStageAttempts_ = 0;
+    float baseStageNextWait_ = BASE_STAGE_FIRST_RETRY;
+    Timer refreshTimerLoop_, modeLockLoop_, baseStageRetry_, resetStageLater_, guideAfterContinue_;
+    std::vector<std::string> lockHeldItems_;
+    bool unlockAllVariant_ = false;
+    bool startedFromContinue_ = false;
+    bool offerOpenedThisTouch_ = false;
+};

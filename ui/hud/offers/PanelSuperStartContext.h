@@ -1,0 +1,7 @@
+// Context of the strong-start offer popup: what runs when it closes.
+#pragma once
+#include <functional>
+
+struct PanelSuperStartContext {
+    std::function<void()> callback;
+};
