@@ -6,8 +6,6 @@
 #include "services/adv/mgrAdv.h"
 #include "services/statistics/GameStatistics.h"
 
-#include "framework/event/BASE_MSG.h"
-#include "framework/event/QKEventDispatcher.h"
 #include "framework/view/Director.h"
 #include "framework/view/ExportViewTool.h"
 #include "platform/kestle/Log.h"
@@ -21,25 +19,12 @@ void PanelThreeToOne::getExportNodeNames() {
 }
 
 void PanelThreeToOne::onLoaded() {
-    QKEventDispatcher::RegisterEvent(BASE_MSG::ADV_SHOW_SUC, this, [this](const std::any& d) {
-        if (const auto* data = std::any_cast<AdvUserData>(&d)) onMsgAdvShow(*data);
-    });
-    QKEventDispatcher::RegisterEvent(BASE_MSG::ADV_SHOW_FAIL, this, [this](const std::any& d) {
-        if (const auto* data = std::any_cast<AdvUserData>(&d)) onMsgAdvFail(*data);
-    });
-}
-
-void PanelThreeToOne::dispose() {
-    openRequests_.clear();
-    PanelBase::dispose();
+    offer_frame::listenAdvShow(*this, [this](const AdvUserData& data) { onMsgAdvShow(data); });
 }
 
 void PanelThreeToOne::on_click_buttonSeeThree() {
     kestle::Log::info("---> on_click_buttonSeeThree");
-    // The parameter names this panel's request, so the answer can be told from the
-    // answer to any other request of the same ad point.
-    std::string param = std::string("PanelThreeToOne#") + std::to_string(++requestSerial_);
-    if (mgrAdv::dispatchAdv(ADV_NAME, param)) openRequests_.insert(std::move(param));
+    requests_.ask(ADV_NAME);
 }
 
 void PanelThreeToOne::on_click_buttonThreeBack() {
@@ -47,18 +32,8 @@ void PanelThreeToOne::on_click_buttonThreeBack() {
     close(false);
 }
 
-void PanelThreeToOne::onMsgAdvFail(const AdvUserData& data) {
-    if (data.advName != ADV_NAME || !data.param) return;
-    openRequests_.erase(*data.param);
-}
-
 void PanelThreeToOne::onMsgAdvShow(const AdvUserData& data) {
-    if (data.advName != ADV_NAME) return;
-    if (!data.param || openRequests_.erase(*data.param) == 0) {
-        kestle::Log::warning("PanelThreeToOne: \"" + data.advName + "\" success with parameter \"" +
-                             data.param.value_or("") + "\" answers no open request of this panel; nothing granted");
-        return;
-    }
+    if (!requests_.answers(data, ADV_NAME)) return;
     mgrAdv::statisVideoShow(ADV_NAME);
     doClickUpgradeThree();
     if (auto row = mgrGame::getStageViewDataByStageId(mgrGame::getCurrStageId()))

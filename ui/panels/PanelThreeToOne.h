@@ -8,19 +8,20 @@
 // the ad point may show, by name through ProgressPanels; registerOpener() at start-up
 // installs that road.
 //
-// A reward is granted once per request: each tap on watch sends its own request
-// parameter, and only an "ADV_SHOW_SUC" that carries a parameter this panel sent and
-// has not seen answered counts (the ad manager already drops channel results that
-// answer no open request). A repeated, unsolicited or foreign success grants nothing.
+// A reward is granted once per request: only an "ADV_SHOW_SUC" that the ad manager
+// delivers as the answer to a request this panel sent, and that has not been answered
+// yet, counts (offer_frame::OfferRequests, by the ad manager's request ids). A repeated,
+// unsolicited or foreign success grants nothing.
 #pragma once
+#include "ui/panels/offers/OfferFrame.h"
+
 #include "services/adv/AdvUserData.h"
 
 #include "framework/view/PanelBase.h"
 #include "platform/wexa/Button.h"
 #include "platform/wexa/Group.h"
 
-#include <cstdint>
-#include <set>
+#include <cstddef>
 #include <string>
 
 class PanelThreeToOne : public PanelBase {
@@ -36,12 +37,10 @@ public:
     std::string getSourceName() override { return "ui://pgame/PanelThreeToOne"; }
     void getExportNodeNames() override;
     void onLoaded() override;
-    void dispose() override;
 
     void on_click_buttonSeeThree();
     void on_click_buttonThreeBack();
     void onMsgAdvShow(const AdvUserData& data);
-    void onMsgAdvFail(const AdvUserData& data);
     // The boosts themselves (the argument is not read).
     void doClickUpgradeThree(bool ignore = false);
 
@@ -50,9 +49,8 @@ public:
     static void registerOpener();
 
     // Requests sent and not answered yet (tests).
-    size_t openRequests() const { return openRequests_.size(); }
+    size_t openRequests() const { return requests_.open(); }
 
 private:
-    std::set<std::string> openRequests_;
-    static inline uint64_t requestSerial_ = 0;
+    offer_frame::OfferRequests requests_;
 };
