@@ -4,8 +4,11 @@
 #include "startup/RegisterWex.h"
 #include "startup/SceneSplash.h"
 #include "startup/StartupTimeouts.h"
+#include "ui/panels/PanelGotNewSkin.h"
 #include "ui/panels/PanelLoading.h"
 #include "ui/panels/PanelResultSuccess.h"
+#include "ui/panels/PanelThreeToOne.h"
+#include "ui/panels/PanelUpgradeSuccessDialog.h"
 #include "ui/panels/offers/OfferPanels.h"
 #include "ui/panels/PanelWait.h"
 #include "ui/panels/PrivacyConsent.h"
@@ -107,6 +110,9 @@ void Main::startGame() {
     RegisterWex::registerClass();
     PanelResultSuccess::registerOpener();
     offer_panels::registerOpeners();
+    PanelGotNewSkin::registerOpener();
+    PanelThreeToOne::registerOpener();
+    PanelUpgradeSuccessDialog::registerOpener();
     wexa::Factory::setLoaderClass<QKGLoader>();
     PreloadAllResource::init();
     enterScene();
