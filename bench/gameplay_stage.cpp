@@ -3,6 +3,7 @@
 // opening following it, and (second case) 50 props falling into the hole at once, each
 // put back above it when it has been swallowed. One iteration is one frame of 1/50 s
 // (one physics step). Goal: under 1 ms a frame on one core.
+#include "bench/BenchHole.h"
 #include "gameplay/eat/EatableActiveSet.h"
 #include "gameplay/eat/EatableObjectScript.h"
 #include "gameplay/hole/playerHoleRealScript.h"
@@ -54,27 +55,12 @@ struct Stage {
     float angle = 0;
 
     explicit Stage(int fallingCount) {
-        kestle::Log::setConsole(false);
-        QKEventDispatcher::reset();
-        EatableActiveSet::reset();
-        JoyStick::reset();
-        db::_allDbs = CfgLoader::decode(R"({"hole_speed_db": {"0": {"id": "0", "speed": 10}},
-            "hole_scale_db": {"0": {"id": "0", "scale": 1, "cameraY": 14, "cameraZ": -10, "physicsGravity": -88}}})").tables;
-        mgrGame::resetStatics();
-        mgrGame::usingModeId = 0;
-        gameplay::setupPhysicsLayers();
-
-        auto* rig = kestle::GameObject::create("MainCamera");
-        kestle::GameObject::create("Camera", rig);
-        auto* root = kestle::GameObject::create("stage01");
-        auto* holeRoot = kestle::GameObject::create("playerHole", root);
-        auto* cc = holeRoot->addComponent<kestle::CharacterController>();
-        cc->setRadius(0.5f);
-        cc->setHeight(1.2f);
-        cc->setCenter({0, 0.62f, 0});
-        auto* holeObj = kestle::GameObject::create("hole", root);
-        holeObj->addComponent<playerHoleRealScript>();
-        auto* check = kestle::GameObject::create("EatCheck", holeObj);
+        bench_hole::resetState(R"({"hole_speed_db": {"0": {"id": "0", "speed": 10}},
+            "hole_scale_db": {"0": {"id": "0", "scale": 1, "cameraY": 14, "cameraZ": -10, "physicsGravity": -88}}})",
+                               0);
+        const auto h = bench_hole::makeHole();
+        auto* root = h.stageRoot;
+        auto* check = kestle::GameObject::create("EatCheck", h.hole);
         check->setLayer(gameplay::kLayerHoleHitEatCheck);
         auto* trigger = check->addComponent<kestle::CapsuleCollider>();
         trigger->setIsTrigger(true);
@@ -83,15 +69,7 @@ struct Stage {
         auto* kb = check->addComponent<kestle::RigidBody>();
         kb->setIsKinematic(true);
         kb->setUseGravity(false);
-        auto role = std::make_shared<playerHoleScript>();
-        role->holeSceneObject = kestle::Handle<kestle::GameObject>(holeObj);
-        holeRoot->addComponent(role);
-
-        auto* g = kestle::GameObject::create("Ground");
-        g->setLayer(gameplay::kLayerGround);
-        g->transform().setPosition({0, -0.5f, 0});
-        g->addComponent<kestle::BoxCollider>()->setSize({140, 1, 140});
-        g->addComponent<GroundOpeningFollow>()->hole = kestle::Handle<kestle::GameObject>(holeObj);
+        bench_hole::finishHole(h);
 
         auto* view = kestle::GameObject::create("StageView");
         // Props on a grid with a clear ring where the hole drives (radius 4 about (0, 0)).

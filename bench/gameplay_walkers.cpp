@@ -4,6 +4,7 @@
 // its opening, eat check and wide flee ring, and swallowed men put back on the field
 // walking, as the level view replaces them. One iteration is one frame of 1/50 s (one
 // physics step). Goal: under 2 ms a frame on one core.
+#include "bench/BenchHole.h"
 #include "gameplay/eat/EatableActiveSet.h"
 #include "gameplay/hole/playerHoleRealScript.h"
 #include "gameplay/hole/playerHoleScript.h"
@@ -69,43 +70,19 @@ struct Field {
     float angle = 0;
 
     explicit Field(bool animators) {
-        kestle::Log::setConsole(false);
-        QKEventDispatcher::reset();
-        EatableActiveSet::reset();
-        JoyStick::reset();
-        db::_allDbs = CfgLoader::decode(R"({"hole_speed_db": {"0": {"id": "0", "speed": 10}},
+        bench_hole::resetState(R"({"hole_speed_db": {"0": {"id": "0", "speed": 10}},
             "hole_scale_db": {"0": {"id": "0", "scale": 1, "cameraY": 14, "cameraZ": -10, "physicsGravity": -88}},
             "small_man_db": {"1": {"id": "1", "speed": 1.3, "exp": 2, "score": 10, "weight": 50},
                              "2": {"id": "2", "speed": 1.6, "exp": 4, "score": 20, "weight": 40},
                              "3": {"id": "3", "speed": 1.9, "exp": 6, "score": 30, "weight": 30},
                              "4": {"id": "4", "speed": 2.2, "exp": 8, "score": 40, "weight": 20},
-                             "5": {"id": "5", "speed": 2.5, "exp": 10, "score": 50, "weight": 10}}})").tables;
-        mgrGame::resetStatics();
-        mgrGame::usingModeId = 18;
-        gameplay::setupPhysicsLayers();
-
-        auto* rig = kestle::GameObject::create("MainCamera");
-        kestle::GameObject::create("Camera", rig);
-        auto* root = kestle::GameObject::create("stage01");
-        auto* holeRoot = kestle::GameObject::create("playerHole", root);
-        auto* cc = holeRoot->addComponent<kestle::CharacterController>();
-        cc->setRadius(0.5f);
-        cc->setHeight(1.2f);
-        cc->setCenter({0, 0.62f, 0});
-        auto* holeObj = kestle::GameObject::create("hole", root);
-        holeObj->addComponent<playerHoleRealScript>();
-        trigger(holeObj, "opening", gameplay::kLayerHoleHitEatCheckSmallMan, 0.9f);
-        trigger(holeObj, "EatCheck", gameplay::kLayerHoleHitEatCheck, 1.2f);
-        trigger(holeObj, "fleeRing", gameplay::kLayerHoleHitSmallManEatCheck, 4.0f);
-        auto role = std::make_shared<playerHoleScript>();
-        role->holeSceneObject = kestle::Handle<kestle::GameObject>(holeObj);
-        holeRoot->addComponent(role);
-
-        auto* g = kestle::GameObject::create("Ground");
-        g->setLayer(gameplay::kLayerGround);
-        g->transform().setPosition({0, -0.5f, 0});
-        g->addComponent<kestle::BoxCollider>()->setSize({140, 1, 140});
-        g->addComponent<GroundOpeningFollow>()->hole = kestle::Handle<kestle::GameObject>(holeObj);
+                             "5": {"id": "5", "speed": 2.5, "exp": 10, "score": 50, "weight": 10}}})", 18);
+        const auto h = bench_hole::makeHole();
+        auto* root = h.stageRoot;
+        trigger(h.hole, "opening", gameplay::kLayerHoleHitEatCheckSmallMan, 0.9f);
+        trigger(h.hole, "EatCheck", gameplay::kLayerHoleHitEatCheck, 1.2f);
+        trigger(h.hole, "fleeRing", gameplay::kLayerHoleHitSmallManEatCheck, 4.0f);
+        bench_hole::finishHole(h);
 
         auto* view = kestle::GameObject::create("SmallManView");
         lb = kestle::GameObject::create("areaLeftBottom", view);
