@@ -105,25 +105,7 @@ def outputs():
 
 
 def main():
-    check = "--check" in sys.argv
-    stale = []
-    for name, doc in outputs().items():
-        text = json.dumps(doc, indent=1) + "\n"
-        path = os.path.join(RES, name)
-        old = open(path).read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        if check:
-            stale.append(name)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as fh:
-            fh.write(text)
-        print("wrote", os.path.relpath(path, ROOT))
-    if stale:
-        print("stale files (run tools/stageview/make_mode_content.py):", ", ".join(stale))
-        return 1
-    return 0
+    return make_stage.write_outputs(outputs(), RES, "tools/stageview/make_mode_content.py")
 
 
 if __name__ == "__main__":

@@ -254,27 +254,31 @@ def outputs():
     return files
 
 
-def main():
+def write_outputs(files, out_dir, script):
+    """Writes each file whose text differs; with --check only reports them (exit 1)."""
     check = "--check" in sys.argv
-    os.makedirs(OUT, exist_ok=True)
     stale = []
-    for name, doc in outputs().items():
+    for name, doc in files.items():
         text = json.dumps(doc, indent=1) + "\n"
-        path = os.path.join(OUT, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
+        path = os.path.join(out_dir, name)
         old = open(path).read() if os.path.exists(path) else None
         if old == text:
             continue
         if check:
             stale.append(name)
-        else:
-            with open(path, "w") as fh:
-                fh.write(text)
-            print("wrote", os.path.relpath(path, ROOT))
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as fh:
+            fh.write(text)
+        print("wrote", os.path.relpath(path, ROOT))
     if stale:
-        print("stale stage files (run tools/stageview/make_stage.py):", ", ".join(stale))
+        print("stale files (run %s):" % script, ", ".join(stale))
         return 1
     return 0
+
+
+def main():
+    return write_outputs(outputs(), OUT, "tools/stageview/make_stage.py")
 
 
 if __name__ == "__main__":
