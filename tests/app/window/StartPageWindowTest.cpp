@@ -23,7 +23,7 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <set>
+#include <map>
 #include <sstream>
 
 #ifndef HOLE_SOURCE_DIR
@@ -200,13 +200,17 @@ TEST_F(StartPageWindowTest, TheAppsScreenshotShowsThePanelsNodesInTheirColoursAt
     EXPECT_NEAR(double(s.w) / s.h, kDesignW / kDesignH, 0.01);
 
     // Not blank: many colours, none of them covering nearly all of the picture.
-    std::set<int> colours;
+    std::map<int, int> colours;
+    int samples = 0;
     for (int y = 0; y < s.h; y += 2)
-        for (int x = 0; x < s.w; x += 2) {
+        for (int x = 0; x < s.w; x += 2, ++samples) {
             Rgb c = s.at(x, y);
-            colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+            ++colours[(c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3)];
         }
     EXPECT_GE(colours.size(), 8u);
+    int most = 0;
+    for (const auto& [c, n] : colours) most = std::max(most, n);
+    EXPECT_LT(double(most) / samples, 0.9);
 
     // Nodes of the main game panel in their items' background colours at their places.
     const Json package = readJson(HOLE_SOURCE_DIR "/assets/Game/wexa/pgame/pgame_wex.bytes");
