@@ -6,6 +6,7 @@
 // panel's joystick.
 #include "tests/platform/desktop/VirtualDisplay.h"
 
+#include "startup/StartupReset.h"
 #include "ui/hud/PanelGame.h"
 
 #include "framework/view/Director.h"
@@ -29,6 +30,9 @@
 #ifndef HOLE_SOURCE_DIR
 #define HOLE_SOURCE_DIR "."
 #endif
+
+// DesktopTestEnv.cpp: the leak checker's suppressions of third-party libraries.
+extern "C" const char* __lsan_default_suppressions();
 
 namespace {
 
@@ -150,9 +154,17 @@ protected:
     desktop::Renderer renderer;
     std::shared_ptr<PanelGame> game;
 
+    // Each test is a new process to the start road: its statics start afresh and go
+    // while the engine still exists.
     void SetUp() override {
         EngineTest::SetUp();
+        resetStartupState();
         if (!display.start()) GTEST_SKIP() << display.error();
+    }
+    void TearDown() override {
+        game.reset();
+        resetStartupState();
+        EngineTest::TearDown();
     }
     void frame() {
         window.pumpEvents();
@@ -185,7 +197,10 @@ protected:
 TEST_F(StartPageWindowTest, TheAppsScreenshotShowsThePanelsNodesInTheirColoursAtTheirPlaces) {
     const std::string shot = (dataDir() / "start.png").string();
     const std::string logFile = (dataDir() / "holegame.log").string();
-    const std::string cmd = std::string("'") + HOLEGAME_EXE + "' --window --frames 400 --screenshot '" + shot +
+    // Under the leak checker the app gets the same third-party suppressions as this test.
+    const std::string supp = (dataDir() / "lsan.supp").string();
+    std::ofstream(supp) << __lsan_default_suppressions();
+    const std::string cmd = "LSAN_OPTIONS=suppressions='" + supp + "' '" + HOLEGAME_EXE + "' --window --frames 400 --screenshot '" + shot +
                             "' --data '" + (dataDir() / "save").string() + "' > '" + logFile + "' 2>&1";
     const int rc = std::system(cmd.c_str());
     std::ifstream logIn(logFile);
