@@ -3,6 +3,10 @@
 // joystick. One iteration is one whole windowed frame: events, an engine step of 1/60 s,
 // the drawing and the swap. Needs a display: run it under `xvfb-run -a` (Mesa's software
 // GL then draws); without one it says so and skips.
+//
+// The start page: the app's whole start road (first scene, splash, main scene) run in
+// the window until the main game panel is open with its base stage, then its frames as
+// the player first sees them: the stage behind the panel's UI, texts drawn with the font.
 #include "gameplay/eat/EatableActiveSet.h"
 #include "gameplay/eat/EatableObjectScript.h"
 #include "gameplay/joystick/JoyStick.h"
@@ -11,9 +15,14 @@
 
 #include "progress/mgrGame.h"
 
+#include "startup/StartupReset.h"
+#include "ui/hud/PanelGame.h"
+
 #include "framework/config/CfgLoader.h"
 #include "framework/config/db.h"
 #include "framework/event/QKEventDispatcher.h"
+#include "framework/view/Director.h"
+#include "platform/desktop/Font.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/Window.h"
 #include "platform/kestle/Application.h"
@@ -23,16 +32,23 @@
 #include "platform/kestle/MeshRenderer.h"
 #include "platform/kestle/Template.h"
 #include "platform/kestle/physics/BoxCollider.h"
+#include "platform/kestle/Scene.h"
 #include "platform/kestle/physics/RigidBody.h"
+#include "platform/wexa/Text.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #ifndef HOLE_SOURCE_DIR
 #define HOLE_SOURCE_DIR "."
+#endif
+#ifndef HOLE_STREAMING_ASSETS_DIR
+#define HOLE_STREAMING_ASSETS_DIR HOLE_SOURCE_DIR "/assets/StreamingAssets"
 #endif
 
 namespace {
@@ -118,5 +134,64 @@ void BM_DesktopFrameCommonStage1(benchmark::State& state) {
                    std::to_string(window.drawableHeight()));
 }
 BENCHMARK(BM_DesktopFrameCommonStage1)->Unit(benchmark::kMillisecond);
+
+void BM_DesktopFrameStartPage(benchmark::State& state) {
+    kestle::Log::setConsole(false);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display (DISPLAY and WAYLAND_DISPLAY unset), skipped; run under xvfb-run -a");
+        return;
+    }
+    namespace fs = std::filesystem;
+    const fs::path data = fs::temp_directory_path() / ("hole-bench-start-page-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    resetStartupState(); // the other case's bus listeners and statics
+    kestle::Application::setPersistentDataPath(data.string());
+    kestle::Application::setAssetsPath(HOLE_SOURCE_DIR "/assets");
+    kestle::Application::reset();
+    kestle::Application::setStreamingAssetsPath(HOLE_STREAMING_ASSETS_DIR);
+    {
+        desktop::Font font; // outlives the engine, as in the app
+        kestle::Engine engine;
+        desktop::Window window;
+        desktop::Renderer renderer;
+        if (!window.open({}) || !renderer.init()) {
+            const std::string why = "no display, skipped: " + (window.error().empty() ? renderer.error() : window.error());
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        if (font.open()) {
+            wexa::Text::setLineMeasure(font.lineMeasure());
+            renderer.setFont(&font);
+        }
+        auto frame = [&] {
+            window.pumpEvents();
+            engine.step(kFrame);
+            renderer.draw(window.drawableWidth(), window.drawableHeight());
+            window.present();
+        };
+        std::shared_ptr<PanelGame> game;
+        if (kestle::SceneManager::loadScene("Assets/Game/scenes/First.kestle"))
+            for (int i = 0; i < 1200 && !(game && game->isLoaded() && game->stageObject); ++i) {
+                frame();
+                if (!game) game = Director::findPanel<PanelGame>();
+            }
+        if (!(game && game->isLoaded() && game->stageObject)) {
+            state.SkipWithError("the start road did not open the main game panel with its stage");
+        } else {
+            for (int i = 0; i < 60; ++i) frame(); // the wait panel fades out
+            for (auto _ : state) frame();
+            state.counters["meshes"] = renderer.meshesDrawn();
+            state.counters["uiQuads"] = renderer.uiQuadsDrawn();
+            state.SetLabel("start page, " + std::to_string(window.drawableWidth()) + "x" +
+                           std::to_string(window.drawableHeight()));
+        }
+        game.reset();
+        resetStartupState(); // the panels and objects go while their engine still exists
+        wexa::Text::setLineMeasure({});
+    }
+    fs::remove_all(data);
+}
+BENCHMARK(BM_DesktopFrameStartPage)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -27,7 +27,13 @@ void QKUiManager::Init() {
 }
 
 void QKUiManager::followEngine() {
-    if (engine_.ensure(kestle::FrameSlot::Timers, [](float) {})) Reset();
+    // Each frame: a listed canvas destroyed without being unregistered (its scene went
+    // away) reopens the game's input, which it would otherwise keep blocked for good.
+    auto watch = [](float) {
+        if (gateClosed_ && std::any_of(canvases_.begin(), canvases_.end(), [](const auto& h) { return !h; }))
+            updateGameEvent();
+    };
+    if (engine_.ensure(kestle::FrameSlot::Timers, watch)) Reset();
 }
 
 void QKUiManager::EnsureInit() {

@@ -95,6 +95,18 @@ TEST_F(QKUiTest, CanvasDestroyedElsewhereStopsBlocking) {
     EXPECT_TRUE(QKUiManager::canvasObjectList().empty());
 }
 
+TEST_F(QKUiTest, CanvasGoneWithItsSceneReopensInputByItselfAtTheNextFrame) {
+    QKUiFragment a("A");
+    QKUiFragment b("B");
+    ASSERT_TRUE(gameInputBlocked());
+    kestle::destroy(a.canvasObject()); // nobody tells the manager
+    runFrames(2);
+    EXPECT_TRUE(gameInputBlocked()); // "B" is still shown
+    kestle::destroy(b.canvasObject());
+    runFrames(2);
+    EXPECT_FALSE(gameInputBlocked());
+}
+
 TEST_F(QKUiTest, ANewEngineStartsFromAnEmptyRegistry) {
     QKUiFragment a("A");
     QKDialog d;
