@@ -40,8 +40,15 @@ protected:
         ProgressFixture::TearDown();
     }
     std::shared_ptr<PanelResultSuccess> open(ItemMoney money) {
-        PanelResultSuccessContext c{money, [this] { ++continued; }};
+        // The label is read as the panel continues: after that it is closed and its
+        // nodes are gone.
+        PanelResultSuccessContext c{money, [this] {
+                                        ++continued;
+                                        if (auto shown = last.lock(); shown && shown->labelRewardNum)
+                                            labelAtContinue = shown->labelRewardNum->text();
+                                    }};
         auto p = Director::openPanel<PanelResultSuccess>(c);
+        last = p;
         for (int i = 0; i < 60 && !p->isLoaded(); ++i) step();
         EXPECT_TRUE(p->isLoaded());
         return p;
@@ -50,6 +57,8 @@ protected:
     int diamonds() const { return mItem::Inst->getItemAmount("1"); }
 
     int continued = 0;
+    std::weak_ptr<PanelResultSuccess> last;
+    std::string labelAtContinue;
 };
 
 TEST_F(ResultPanel, MoneyModeShowsTheNormalisedRewardAndOkPaysExactlyThat) {
@@ -104,7 +113,7 @@ TEST_F(ResultPanel, DiamondModePaysOneHundredOrTwoHundredForTheVideoOnce) {
     EXPECT_EQ(continued, 0);
     QKEventDispatcher::DispatchEventImm("ADV_SHOW_SUC", AdvUserData{PanelResultSuccess::AD_DOUBLE_DIAMOND, {}, false, 1});
     EXPECT_EQ(diamonds(), before + 200);
-    EXPECT_EQ(p->labelRewardNum->text(), "+200");
+    EXPECT_EQ(labelAtContinue, "+200");
     EXPECT_EQ(continued, 1);
     // Neither a repeated success nor OK pays again.
     QKEventDispatcher::DispatchEventImm("ADV_SHOW_SUC", AdvUserData{PanelResultSuccess::AD_DOUBLE_DIAMOND, {}, false, 1});
