@@ -12,6 +12,7 @@
 #include "gameplay/hole/playerHoleRealScript.h"
 #include "gameplay/hole/playerHoleScript.h"
 #include "gameplay/money/MoneyMachineScript.h"
+#include "gameplay/numbers/MoneyAddTextScript.h"
 #include "gameplay/props/BrigeScript.h"
 #include "gameplay/props/EatableNextScript.h"
 #include "gameplay/stage/LevelViewScript.h"
@@ -310,6 +311,9 @@ void stageBase::startMoveToNext() {
     const int move = ++moveToNextSerial;
     const int oldStageId = mgrGame::getCurrStageId();
     mgrGame::finishStage(oldStageId);
+    kestle::Log::info("stage: stage " + std::to_string(oldStageId) + " of mode " + std::to_string(mgrGame::usingModeId) +
+                      " ended, money " + MoneyAddTextScript::formatMantissa(mgrGame::getPlayerItemMoney().pirce) +
+                      mgrGame::getPlayerItemMoney().unit);
     QKEventDispatcher::DispatchEvent("MSG_START_MOVE_TO_NEXT");
     for (auto* view : {currStageViewObject.get(), nextStageViewObject.get()})
         if (auto* lv = viewScript(view)) {
@@ -465,6 +469,8 @@ void stageBase::arriveAtNextView() {
     nextStageViewObject = {};
     nextStageViewTemplate.reset();
     bWaitStartGame = true;
+    kestle::Log::info("stage: stage " + std::to_string(mgrGame::getCurrStageId()) + " on " +
+                      (currStageViewObject ? currStageViewObject->name() : std::string("?")) + ", waiting for continue");
     QKEventDispatcher::DispatchEvent("MSG_COMPLETE_MOVE_TO_NEXT");
     QKEventDispatcher::DispatchEvent("MSG_SHOW_CONTINUE_UI");
 }

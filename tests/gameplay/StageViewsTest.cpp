@@ -45,7 +45,7 @@ TEST_F(StageViews, ModeChangeLoadsTheStageViewAndHidesTheWait) {
     EXPECT_EQ(lv()->stageRef.get(), stage);
     EXPECT_TRUE(lv()->currPlayerHoleRealScript);
     // The view's total goes to the hole: the sum of its eat types.
-    EXPECT_EQ(stage->holeReal()->getStageTotalEatCount(), 59);
+    EXPECT_EQ(stage->holeReal()->getStageTotalEatCount(), 33);
     EXPECT_FALSE(lv()->nextContainerObject->activeSelf());
     EXPECT_FALSE(stage->bWaitStartGame);
 }

@@ -148,6 +148,7 @@ void PanelResultSuccess::payShownReward() {
         if (mItem::Inst) mItem::Inst->addItem(kDiamondItem, diamondAmount, -1);
     } else {
         mgrGame::addPlayerMoney(ctx.itemMoney);
+        kestle::Log::info("result: paid " + rewardText(ctx.itemMoney) + ", money " + rewardText(mgrGame::getPlayerItemMoney()).substr(1));
     }
     mgrGame::playGetMoneySound();
 }
