@@ -131,10 +131,14 @@ void PanelGame::refreshModeRow(progress::OrderedDict<std::string, PanelGameModeI
             if (info.buttonStartMode->visible()) visibleModes.push_back(info.modeId);
             continue;
         }
-        // One answer of the ad point per button and refresh: the visibility and the
-        // order below both use it, so the ratio cannot show a button and then skip it.
-        const bool visible = mgrAdv::checkActive(info.advName) && contains(shown, info.modeId);
+        // A mode already unlocked is played with a tap, so its button does not wait on
+        // the unlocking ad: without ads (offline, or no video ratio configured) the
+        // start page would otherwise show no mode at all. A locked button is shown when
+        // its ad may be offered, with one answer of the ad point per button and refresh:
+        // the visibility and the order below both use it, so the ratio cannot show a
+        // button and then skip it.
         const bool locked = itemAmount(info.itemId) > 0;
+        const bool visible = contains(shown, info.modeId) && (!locked || mgrAdv::checkActive(info.advName));
         info.buttonStartMode->setVisible(visible);
         setChildVisible(info.buttonStartMode, "spriteAdIcon", locked);
         setChildVisible(info.buttonStartMode, "newFlag", locked);

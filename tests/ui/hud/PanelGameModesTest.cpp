@@ -32,19 +32,23 @@ TEST_F(StartPage, ButtonsStandInTheOrderOfTheRemoteLists) {
     openGame();
     struct Case {
         std::vector<int> main, top;
-        std::set<int> inactive;
+        std::set<int> inactive, locked;
         std::vector<int> expectMain, expectTop;
     };
     const Case cases[] = {
-        {db::cop_db::hud_mode_btn_show, {26, 0}, {}, db::cop_db::hud_mode_btn_show, {26, 0}},
-        {{5, 3, 9}, {0, 26}, {3}, {5, 9}, {0, 26}},
+        {db::cop_db::hud_mode_btn_show, {26, 0}, {}, {}, db::cop_db::hud_mode_btn_show, {26, 0}},
+        // A locked mode whose unlocking ad may not be offered is hidden...
+        {{5, 3, 9}, {0, 26}, {3}, {3}, {5, 9}, {0, 26}},
+        // ...an unlocked one is played with a tap and shows without its ad.
+        {{5, 3, 9}, {0, 26}, {3, 5, 9}, {}, {5, 3, 9}, {0, 26}},
         // A number listed twice moves its button twice; numbers without a record are skipped.
-        {{3, 1, 3, 40, -1, 2}, {13, 99, 0}, {}, {1, 3, 2}, {13, 0}},
+        {{3, 1, 3, 40, -1, 2}, {13, 99, 0}, {}, {}, {1, 3, 2}, {13, 0}},
     };
     for (const Case& c : cases) {
         db::cop_db::hud_mode_btn_show = c.main;
         db::cop_db::hud_top_mode_btn_show = c.top;
         allModePointsActive(c.inactive);
+        for (int m : {3, 5, 9}) mItem::Inst->setItem("50" + std::to_string(m), c.locked.count(m) ? 1 : 0);
         panel->refreshStartBtns(std::nullopt);
         EXPECT_EQ(shownOrder(panel->btnModeList, panel->modeToModeInfoDict), c.expectMain);
         EXPECT_EQ(shownOrder(panel->topBtnModeList, panel->modeToTopModeInfoDict), c.expectTop);
