@@ -1,6 +1,7 @@
 #include "gameplay/hole/playerHoleRealScript.h"
 
 #include "gameplay/eat/EatableObjectScript.h"
+#include "gameplay/hole/ProgressUnlockScript.h"
 
 #include "platform/kestle/ComponentRegistry.h"
 #include "platform/tween/TransformTweens.h"
@@ -18,6 +19,26 @@ KESTLE_COMPONENT(playerHoleRealScript) {
     c.field("cleanerObject", &playerHoleRealScript::cleanerObject);
     c.field("moneyAddTextObject", &playerHoleRealScript::moneyAddTextObject);
     c.field("UFOOwnSkinObject", &playerHoleRealScript::UFOOwnSkinObject);
+    c.field("holePointLightObject", &playerHoleRealScript::holePointLightObject);
+    c.field("moneyIndicatorObject", &playerHoleRealScript::moneyIndicatorObject);
+    c.field("upgradeIndicatorObject", &playerHoleRealScript::upgradeIndicatorObject);
+    c.field("nextIndicatorObject", &playerHoleRealScript::nextIndicatorObject);
+    c.field("holeCoverObject", &playerHoleRealScript::holeCoverObject);
+    c.field("tornadoOwnSkinObject", &playerHoleRealScript::tornadoOwnSkinObject);
+    c.field("cleanerOwnSkinObject", &playerHoleRealScript::cleanerOwnSkinObject);
+    c.field("hitCheckActiveRigidCheckObject", &playerHoleRealScript::hitCheckActiveRigidCheckObject);
+    c.field("hitCheckTornadoRigidCheckObject", &playerHoleRealScript::hitCheckTornadoRigidCheckObject);
+    c.field("hitCheckCleanerRigidCheckObject", &playerHoleRealScript::hitCheckCleanerRigidCheckObject);
+    c.field("hitCheckUFORigidCheckObject", &playerHoleRealScript::hitCheckUFORigidCheckObject);
+    c.field("smallManRigidCheckObject", &playerHoleRealScript::smallManRigidCheckObject);
+    c.field("smallManXiFuRigidCheckObject", &playerHoleRealScript::smallManXiFuRigidCheckObject);
+    c.field("ufoObject", &playerHoleRealScript::ufoObject);
+    c.field("ufoBombEffHolder", &playerHoleRealScript::ufoBombEffHolder);
+    c.field("shaderHole", &playerHoleRealScript::shaderHole);
+    c.field("holeCollider", &playerHoleRealScript::holeCollider);
+    c.field("scriptProgressUnlock", &playerHoleRealScript::scriptProgressUnlock);
+    c.field("ActiveRigidCheckObject", &playerHoleRealScript::ActiveRigidCheckObject);
+    c.field("countDownTimeObj", &playerHoleRealScript::countDownTimeObj);
 }
 
 void playerHoleRealScript::dropGone(std::vector<kestle::Handle<EatableObjectScript>>& list) {

@@ -13,6 +13,7 @@
 #include "framework/event/IEventListener.h"
 #include "platform/kestle/Component.h"
 #include "platform/kestle/GameObject.h"
+#include "platform/kestle/Light.h"
 #include "platform/kestle/Object.h"
 #include "platform/kestle/Template.h"
 #include "platform/tween/Sequence.h"
@@ -22,6 +23,7 @@
 #include <vector>
 
 class EatableObjectScript;
+class ProgressUnlockScript;
 
 class playerHoleRealScript : public kestle::Behaviour, public IEventListener {
 public:
@@ -51,6 +53,21 @@ public:
     kestle::Handle<kestle::GameObject> leftFullDoorObject, rightFullDoorObject, fullObjectContainer, holeObject;
     kestle::Handle<kestle::GameObject> waterHoleObject;
     kestle::Handle<kestle::GameObject> tornadoObject, tornadoTooHeavyObject, cleanerObject;
+    // The look: light, arrows, cover, mode bodies and the holders of their models, eat
+    // checks, shader and collider objects, the boss-mode ring, the attraction check and
+    // the main-game count-down. Optional ones may be left unset.
+    kestle::Handle<kestle::Light> holePointLightObject;
+    kestle::Handle<kestle::GameObject> moneyIndicatorObject, upgradeIndicatorObject, nextIndicatorObject;
+    kestle::Handle<kestle::GameObject> holeCoverObject;
+    kestle::Handle<kestle::GameObject> tornadoOwnSkinObject, cleanerOwnSkinObject;
+    kestle::Handle<kestle::GameObject> hitCheckActiveRigidCheckObject, hitCheckTornadoRigidCheckObject,
+        hitCheckCleanerRigidCheckObject, hitCheckUFORigidCheckObject;
+    kestle::Handle<kestle::GameObject> smallManRigidCheckObject, smallManXiFuRigidCheckObject;
+    kestle::Handle<kestle::GameObject> ufoObject, ufoBombEffHolder;
+    kestle::Handle<kestle::GameObject> shaderHole, holeCollider;
+    kestle::Handle<ProgressUnlockScript> scriptProgressUnlock;
+    kestle::Handle<kestle::GameObject> ActiveRigidCheckObject;
+    kestle::Handle<kestle::GameObject> countDownTimeObj;
 
     void setStageTotalEatedCount(int value);
     int getStageTotalEatCount() const { return static_cast<int>(currStageTotalEatedCount); }

@@ -151,6 +151,13 @@ public:
     // is shown.
     bool isWaitingForStart() const;
 
+    // ---- hole upgrades (bIngoreCost: paid by a rewarded ad, nothing is charged) --------
+    void doClickUpgradeSpeed(bool bIngoreCost);
+    void doClickUpgradeCapacity(bool bIngoreCost);
+    void doClickUpgradeRadius(bool bIngoreCost, int addLv);
+    void doClickUpgradeTimer(bool bIngoreCost, int addLv);
+    void doClickUpgradePower(bool bIngoreCost, int addLv);
+
     // ---- displays drawn by the HUD counters, ad buttons and mode displays --------------
     // (not drawn yet: each leaves its nodes as they are)
     void refreshSpeed() {}

@@ -1,0 +1,5 @@
+#include "gameplay/hole/ProgressUnlockScript.h"
+
+#include "platform/kestle/ComponentRegistry.h"
+
+KESTLE_COMPONENT(ProgressUnlockScript) {}
