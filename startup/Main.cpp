@@ -4,6 +4,10 @@
 #include "startup/RegisterWex.h"
 #include "startup/SceneSplash.h"
 #include "startup/StartupTimeouts.h"
+#include "startup/mgrDebug.h"
+#if HOLE_DEBUG_TOOLS
+#include "devtools/DeveloperTools.h"
+#endif
 #include "ui/panels/PanelGotNewSkin.h"
 #include "ui/panels/PanelLoading.h"
 #include "ui/panels/PanelResultSuccess.h"
@@ -113,6 +117,10 @@ void Main::startGame() {
     PanelGotNewSkin::registerOpener();
     PanelThreeToOne::registerOpener();
     PanelUpgradeSuccessDialog::registerOpener();
+#if HOLE_DEBUG_TOOLS
+    devtools::install();
+    mgrDebug::openDeveloperPanel = devtools::openDebugMain;
+#endif
     wexa::Factory::setLoaderClass<QKGLoader>();
     PreloadAllResource::init();
     enterScene();

@@ -247,7 +247,8 @@ def panel_game_item():
              "CC_buttonSetting", "CC_buttonAddDesktop", "CC_buttonLeisure", "CC_buttonShare", "CC_buttonVideoShare",
              "cc_buttonDouyinFollow", "cc_buttonRank"]
     for i, name in enumerate(right):
-        ch.append(button(name, 376, 260 + 20 * i, "", visible=False))
+        src = "ButtonVideoShare" if name == "CC_buttonVideoShare" else "Button"
+        ch.append(button(name, 376, 260 + 20 * i, "", src=src, visible=False))
     ch.append(button("CC_buttonPrivacy", 376, 560, "", src="ButtonPrivacy", visible=False))
     ch.append(com("CC_comJumpSingle", 376, 600, 190, 100))
     # Start page.
@@ -277,6 +278,10 @@ def pgame_items():
                            [text("label", 4, 70, "", 16)]),
         titled_button_item("ButtonPrivacy", 180, 50, "#555555",
                            [text("normalText", 10, 12, "隐私", 20), text("qqText", 10, 12, "隐私设置", 20)]),
+        # The video button shows one of its three states at a time (the panel picks it).
+        titled_button_item("ButtonVideoShare", 180, 50, "#553355",
+                           [text("start", 10, 12, "录屏", 20), text("videoing", 10, 12, "录制中", 20),
+                            text("publish", 10, 12, "分享录屏", 20)]),
         dict(titled_button_item("ButtonScaleView", 120, 50, "#555555", []),
              controllers=[{"name": "button", "pages": ["up", "down"], "selected": 0},
                           {"name": "state", "pages": ["near", "far"], "selected": 0}]),

@@ -42,6 +42,22 @@ const std::map<std::string, Handler>& clickHandlers() {
             {"buttonStartGame", &PanelGame::on_click_buttonStartGame},
             {"buttonContinueGame", &PanelGame::on_click_buttonContinueGame},
             {"buttonResetStage", &PanelGame::on_click_buttonResetStage},
+            {"buttonSilverChest", &PanelGame::on_click_buttonSilverChest},
+            {"buttonGoldChest", &PanelGame::on_click_buttonGoldChest},
+            {"buttonDiamondChest", &PanelGame::on_click_buttonDiamondChest},
+            {"buttonSetting", &PanelGame::on_click_buttonSetting},
+            {"buttonShare", &PanelGame::on_click_buttonShare},
+            {"buttonAddDesktop", &PanelGame::on_click_buttonAddDesktop},
+            {"buttonRewardJump", &PanelGame::on_click_buttonRewardJump},
+            {"buttonPrivacy", &PanelGame::on_click_buttonPrivacy},
+            {"buttonLeisure", &PanelGame::on_click_buttonLeisure},
+            {"buttonVideoShare", &PanelGame::on_click_buttonVideoShare},
+            {"buttonDouyinFollow", &PanelGame::on_click_buttonDouyinFollow},
+            {"buttonRank", &PanelGame::on_click_buttonRank},
+            {"buttonVipGift", &PanelGame::on_click_buttonVipGift},
+            {"buttonSign", &PanelGame::on_click_buttonSign},
+            {"buttonLaunchReward", &PanelGame::on_click_buttonLaunchReward},
+            {"buttonInviteReward", &PanelGame::on_click_buttonInviteReward},
         };
         return h;
     }();
@@ -228,11 +244,11 @@ const std::vector<PanelGame::MessageRegistration>& PanelGame::messageTable() {
         {"ADV_SHOW_SUC", "onMsgAdvShow", nullptr},
         {"PLAYER_ITEM_MONEY_CHANGED", "onMsgPlayerItemMoneyChange", nullptr},
         {"MSG_JOY_STICKER_BEGIN", "onMsgJoyStickerBegin", &P::onMsgJoyStickerBegin},
-        {"SDK_GET_SHORTCUT_STATE_SUC", "onMsgGetShortcutStateSuc", nullptr},
-        {"SDK_INSTALL_SHORTCUT_SUC", "onMsgInstallShortcutSuc", nullptr},
-        {"MSG_GOT_LAUNCH_REWARD", "onMsgGotLaunchReward", nullptr},
+        {"SDK_GET_SHORTCUT_STATE_SUC", "onMsgGetShortcutStateSuc", &P::onMsgGetShortcutStateSuc},
+        {"SDK_INSTALL_SHORTCUT_SUC", "onMsgInstallShortcutSuc", &P::onMsgInstallShortcutSuc},
+        {"MSG_GOT_LAUNCH_REWARD", "onMsgGotLaunchReward", &P::onMsgGotLaunchReward},
         {"MSG_RECEIVE_MONEY", "onMsgReceiveMoney", nullptr},
-        {"VIDEO_RECORDER_STATUS_CHANGED", "onMsgVideoRecorderStatusChanged", nullptr},
+        {"VIDEO_RECORDER_STATUS_CHANGED", "onMsgVideoRecorderStatusChanged", &P::onMsgVideoRecorderStatusChanged},
         {"MSG_ENTER_UPGRADE_MACHINE", "onMsgEnterUpgradeMachine", nullptr},
         {"MSG_EXIT_UPGRADE_MACHINE", "onMsgExitUpgradeMachine", nullptr},
         {"MSG_SHOW_CONTINUE_UI", "onMsgShowContinueUi", &P::onMsgShowContinueUi},
@@ -243,9 +259,9 @@ const std::vector<PanelGame::MessageRegistration>& PanelGame::messageTable() {
         {"GAME_STAGE_REFRESH", "onMsgRefreshStage", &P::onMsgRefreshStage},
         {"MSG_START_MOVE_TO_NEXT", "onMsgStartMoveToNext", &P::onMsgStartMoveToNext},
         {"MSG_COMPLETE_MOVE_TO_NEXT", "onMsgCompleteMoveToNext", &P::onMsgCompleteMoveToNext},
-        {"MSG_REFRESH_MAIN_SHARE_VIDEO_STATUS", "onMsgRefreshMainShareVideoStatus", nullptr},
-        {"MSG_CLOSE_CHEST_DIALOG", "onMsgCloseChestDialog", nullptr},
-        {"MSG_RECEIVE_CHEST_REWARD", "onMsgReceiveChestReward", nullptr},
+        {"MSG_REFRESH_MAIN_SHARE_VIDEO_STATUS", "onMsgRefreshMainShareVideoStatus", &P::onMsgRefreshMainShareVideoStatus},
+        {"MSG_CLOSE_CHEST_DIALOG", "onMsgCloseChestDialog", &P::onMsgCloseChestDialog},
+        {"MSG_RECEIVE_CHEST_REWARD", "onMsgReceiveChestReward", &P::onMsgReceiveChestReward},
         {"ITEM_CHANGE", "onMsgItemChange", nullptr},
         {"MSG_REFRESH_PLAYER_KILL_ENEMY_COUNT", "onMsgRefreshPlayerKillEnemyCount", nullptr},
         {"MSG_REFRSH_RANK_DATA", "onMsgRefreshRankData", nullptr},
@@ -261,7 +277,7 @@ const std::vector<PanelGame::MessageRegistration>& PanelGame::messageTable() {
         {"MSG_FISH_BOSS_ATTACK_COMPLETED", "onMsgFishBossAttackCompleted", nullptr},
         {"MSG_REFRSH_SMALL_MAN_LEFT_TIME", "onMsgRefreshSmallManLeftTime", nullptr},
         {"MSG_SMALL_MAN_NON_LEFT_TIME", "onMsgSmallManNonLeftTime", nullptr},
-        {"MSG_FOLLOW_OFFICAL_ACCOUNT_STATE_CHANGED", "onMsgFollowOfficalAccountStateChanged", nullptr},
+        {"MSG_FOLLOW_OFFICAL_ACCOUNT_STATE_CHANGED", "onMsgFollowOfficalAccountStateChanged", &P::onMsgFollowOfficalAccountStateChanged},
         {"MSG_FISH_BOSS_SHOWFIGHTBUTTON", "onMsgFightButtonShow", nullptr},
         {"MSG_FISH_BOSS_DONOTSHOWATTACKBUTTON", "onMsgDoNotShowAttackButton", nullptr},
         {"MSG_FISH_BOSS_DOSHOWATTACKBUTTON", "onMsgDoShowAttackButton", nullptr},
@@ -302,7 +318,8 @@ void PanelGame::updateButtonState() {
     updateVideoShareStatus();
     const bool chestAd = mgrAdv::checkActive("chest_get_item");
     auto chestShown = [chestAd](const char* item, int64_t openTime) {
-        return chestAd && ((mItem::Inst && mItem::Inst->getItemAmount(item) == 1) || openTime > 0);
+        // A chest is ready to open when its item is above 0 (it may hold more than one).
+        return chestAd && ((mItem::Inst && mItem::Inst->getItemAmount(item) > 0) || openTime > 0);
     };
     buttonSilverChest->setVisible(chestShown("803", mgrGame::getChest1DialogOpenTime()));
     buttonGoldChest->setVisible(chestShown("804", mgrGame::getChest2DialogOpenTime()));
@@ -393,12 +410,12 @@ void PanelGame::reportBaseStageFailure() {
 
 // ---- looping tweens --------------------------------------------------------------------------
 
-tween::SequencePtr PanelGame::makePulse(wexa::Node& node) {
+tween::SequencePtr PanelGame::makePulse(wexa::Node& node, float pause) {
     auto s = tween::sequence();
     s->append(wexa::Tween::scale(node, {1.1f, 1.1f}, 0.3f)->setFrom({1.0f, 1.0f})->setEase(tween::Ease::Linear))
         ->append(wexa::Tween::scale(node, {0.9f, 0.9f}, 0.6f)->setEase(tween::Ease::Linear))
         ->append(wexa::Tween::scale(node, {1.0f, 1.0f}, 0.3f)->setEase(tween::Ease::Linear))
-        ->appendInterval(3.0f);
+        ->appendInterval(pause);
     s->setLoops(-1);
     s->setTarget(kestle::Handle<kestle::Object>(&node));
     return s;

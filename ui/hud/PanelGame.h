@@ -175,7 +175,43 @@ public:
     void refreshShootBtnsStatus() {}
     void refreshShooterKillMonsterProgress() {}
     void refreshMainGameGuide() {}
-    void updateVideoShareStatus() {}
+
+    // ---- chest and channel buttons (PanelGameChannel.cpp) -------------------------------
+    // The toast when a finished recording is too short to share.
+    static constexpr const char* SHORT_RECORDING_TEXT_HEAD = "录屏时长不足";
+    static constexpr const char* SHORT_RECORDING_TEXT_TAIL = "秒";
+    // The developer panel the settings button also opens in builds with developer tools.
+    static constexpr const char* DEVELOPER_PANEL = "DebugMain";
+
+    void on_click_buttonSilverChest();
+    void on_click_buttonGoldChest();
+    void on_click_buttonDiamondChest();
+    void on_click_buttonSetting();
+    void on_click_buttonShare();
+    void on_click_buttonAddDesktop();
+    void on_click_buttonRewardJump();
+    void on_click_buttonPrivacy();
+    void on_click_buttonLeisure();
+    void on_click_buttonVideoShare();
+    void on_click_buttonDouyinFollow();
+    void on_click_buttonRank();
+    void on_click_buttonVipGift();
+    void on_click_buttonSign();
+    void on_click_buttonLaunchReward();
+    void on_click_buttonInviteReward();
+
+    void onMsgCloseChestDialog(const std::any& data);
+    void onMsgReceiveChestReward(const std::any& data);
+    void onMsgRefreshMainShareVideoStatus(const std::any& data);
+    void onMsgFollowOfficalAccountStateChanged(const std::any& data);
+    void onMsgGetShortcutStateSuc(const std::any& data);
+    void onMsgInstallShortcutSuc(const std::any& data);
+    void onMsgGotLaunchReward(const std::any& data);
+    void onMsgVideoRecorderStatusChanged(const std::any& data);
+
+    // Shows the video button's child for the recorder's status: "start" (1), "videoing"
+    // (2), "publish" (3), none for any other status.
+    void updateVideoShareStatus();
 
     // ---- what runs (tests) ------------------------------------------------------------
     // Every looping sequence and timer the panel started that is still running.
@@ -196,7 +232,8 @@ private:
     void registerMessages();
     void setFirstAdButtonState();
     void createLoopTweens();
-    tween::SequencePtr makePulse(wexa::Node& node);
+    // The button pulse (1 -> 1.1 -> 0.9 -> 1), then `pause` seconds, without end.
+    tween::SequencePtr makePulse(wexa::Node& node, float pause = 3.0f);
     tween::SequencePtr makeBob(wexa::Node& node);
     void requestBaseStage();
     void onBaseStage(const std::shared_ptr<kestle::Object>& asset);
@@ -204,6 +241,15 @@ private:
     void killLoops();
     std::vector<tween::SequencePtr*> loopSequences();
     std::vector<Timer*> loopTimers();
+
+    // The chest buttons: its button and pulse field by chest id (1..3), or nulls.
+    struct ChestSlot {
+        wexa::Button* button = nullptr;
+        tween::SequencePtr* pulse = nullptr;
+        const char* readyItem = nullptr;
+    };
+    ChestSlot chestSlot(int chestId);
+    void clickChest(int chestId);
 
     // Start of play by mode, and the offer that may open.
     // The controls of play by mode; false for the shooter mode, which gets no offer.
