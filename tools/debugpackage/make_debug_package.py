@@ -59,18 +59,14 @@ def debug_items():
 
 
 def write(path, items):
-    doc = {"name": "debug", "items": []}
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            doc = json.load(f)
-    names = {i["name"] for i in items}
-    have = {i["name"] for i in doc["items"]}
-    out = [next(n for n in items if n["name"] == i["name"]) if i["name"] in names else i for i in doc["items"]]
-    out += [i for i in items if i["name"] not in have]
-    doc["items"] = out
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
+    # A new package starts empty; then the items are merged as the pgame tool merges.
+    if not os.path.exists(path):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump({"name": "debug", "items": []}, f)
+    sys.path.insert(0, os.path.join(ROOT, "tools", "pgame"))
+    from make_pgame import merge
+    merge(path, items)
 
 
 def main():

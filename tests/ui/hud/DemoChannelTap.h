@@ -17,6 +17,8 @@
 #include "qksdk/Reflecter/QKSdkHosts.h"
 #include "qksdk/Reflecter/QKSdkMiddleware.h"
 
+#include "tests/support/ScriptedChannel.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,27 +31,20 @@ class DemoChannelTap {
 public:
     using Json = kestle::Json;
 
-    struct Core : QKSDK::Reflecter::QKSdkCoreHost, QKSDK::Base::QKModuleHost {
-        QKSDK::Reflecter::TextCallback res;
-        std::vector<Json> sent;
+    // Records every command (ScriptedChannel) and hands it to the demo module; the
+    // module's replies go back to the game.
+    struct Core : hole::test::ScriptedChannel, QKSDK::Base::QKModuleHost {
         std::vector<std::string> replyPaths;
 
-        void Init(QKSDK::Reflecter::BoolCallback cb, QKSDK::Reflecter::TextCallback r) override {
-            res = std::move(r);
-            if (cb) cb(true);
-        }
         void JsonAPI(const std::string& s) override {
-            Json j = Json::parse(s);
-            sent.push_back(j);
+            ScriptedChannel::JsonAPI(s);
+            const Json j = sent.back(); // a copy: the module may make the game send more
             QKSDK::Event::QKSDKEventDispatcher::getInstance().dispatchEvent(j.value("cmd", ""),
                                                                             j.contains("data") ? j["data"] : Json());
         }
         void SendMsgToGame(const std::string& path, const nlohmann::ordered_json& data, bool) override {
             replyPaths.push_back(path);
-            Json env = Json::object();
-            env["cmd"] = path;
-            env["data"] = data;
-            if (res) res(env.dump());
+            if (res) reply(path, data);
         }
     };
 
@@ -73,18 +68,9 @@ public:
     DemoChannelTap(const DemoChannelTap&) = delete;
     DemoChannelTap& operator=(const DemoChannelTap&) = delete;
 
-    std::vector<Json> sentOf(const std::string& cmd) const {
-        std::vector<Json> out;
-        for (const auto& s : core->sent)
-            if (s.value("cmd", "") == cmd) out.push_back(s.contains("data") ? s["data"] : Json());
-        return out;
-    }
-    size_t count(const std::string& cmd) const { return sentOf(cmd).size(); }
-    Json last(const std::string& cmd) const {
-        auto all = sentOf(cmd);
-        EXPECT_FALSE(all.empty()) << "no command " << cmd << " was sent";
-        return all.empty() ? Json() : all.back();
-    }
+    std::vector<Json> sentOf(const std::string& cmd) const { return core->sentOf(cmd); }
+    size_t count(const std::string& cmd) const { return core->count(cmd); }
+    Json last(const std::string& cmd) const { return core->last(cmd); }
     std::vector<std::string> commands() const {
         std::vector<std::string> out;
         for (const auto& s : core->sent) out.push_back(s.value("cmd", ""));
