@@ -190,7 +190,7 @@ TEST_F(DebugMainTest, OpensAsASingletonWithOneItemPerAction) {
 
 TEST_F(DebugMainTest, ATapClosesThePanelAndThenRunsItsAction) {
     hole::test::BusMessages tips({"UI_SHOW_TIP"});
-    FileRecord::setData("someKey", "someValue");
+    ASSERT_EQ(FileRecord::getData(FileRecord::RECORD_VERSION_KEY).value_or(""), FileRecord::RECORD_VERSION);
     auto p = openPanel();
     ASSERT_TRUE(p);
     wexa::Node* del = itemLabelled(*p, "删除存档");
@@ -198,7 +198,8 @@ TEST_F(DebugMainTest, ATapClosesThePanelAndThenRunsItsAction) {
     del->emit(wexa::EventType::Click);
     EXPECT_TRUE(p->isClosed() || p->isDisposed());
     EXPECT_EQ(tips.texts(), std::vector<std::string>{"删除成功"});
-    EXPECT_FALSE(FileRecord::getData("someKey").has_value());
+    // The record is marked with a version no start accepts, so the next start begins anew.
+    EXPECT_NE(FileRecord::getData(FileRecord::RECORD_VERSION_KEY).value_or(""), FileRecord::RECORD_VERSION);
     frame();
     EXPECT_FALSE(Director::findPanel<DebugMain>());
 }

@@ -20,10 +20,11 @@
 
 namespace {
 
-// The chest id a chest message carries, or 0 when the payload is not a number.
+// The chest id a chest message carries (1..3 name a chest; anything else none), or 0
+// when the payload is not a number.
 int chestIdOf(const std::any& data) {
     if (const int* v = std::any_cast<int>(&data)) return *v;
-    if (const int64_t* v = std::any_cast<int64_t>(&data)) return *v >= 1 && *v <= 3 ? static_cast<int>(*v) : 0;
+    if (const int64_t* v = std::any_cast<int64_t>(&data)) return *v >= 1 && *v <= 3 ? static_cast<int>(*v) : -1;
     kestle::Log::warning("PanelGame: a chest message without a chest id");
     return 0;
 }
