@@ -183,10 +183,10 @@ TEST_F(HudTest, BaseStageThatNeverLoadsIsRetriedWithGrowingWaitsThenReported) {
     EXPECT_EQ(panel->baseStageAttempts(), 1);
 }
 
-TEST_F(HudTest, ChestButtonsShowForExactlyOneChestOrARunningOpenTime) {
+TEST_F(HudTest, ChestButtonsShowForAReadyChestOrARunningOpenTime) {
     setActive({"chest_get_item"});
-    mItem::Inst->setItem("803", 2);
-    mItem::Inst->setItem("804", 1);
+    mItem::Inst->setItem("803", 0);
+    mItem::Inst->setItem("804", 2); // more than one ready chest still shows the button
     mgrGame::currSaveInfo.chest3OpenTime = 100;
     mgrGame::usingModeId = 0;
     auto p = openGame();
