@@ -58,6 +58,8 @@ protected:
         stage->moneyAddTextObject = kestle::Handle<GameObject>(load("Assets/Game/res/moneyAddText", root));
         stage->currStageViewObject = kestle::Handle<GameObject>(GameObject::create("view"));
         machineRoot = load("Assets/Game/res/MoneyMachine", stage->currStageViewObject.get(), true);
+        // Away from the hole: the tests enter and leave the trigger themselves.
+        machineRoot->transform().setPosition({0, 0, 30});
         machine = machineRoot->getComponentInChildren<MoneyMachineScript>();
         machine->stageRef = kestle::Handle<stageBase>(stage);
         runFrames(1);
