@@ -186,9 +186,7 @@ def zones(desc):
     for i, z in enumerate(desc.get("zones", [])):
         if z["kind"] not in ZONE_KINDS:
             raise SystemExit("%s: unknown zone kind %r" % (desc["view"], z["kind"]))
-        x, zz = z["at"]
-        nodes.append({"template": ZONE_DIR + z["kind"] + ".prefab", "name": "%s%d" % (z["kind"], i),
-                      "transform": {"position": [x, 0, zz]}})
+        nodes.append(machine(ZONE_DIR + z["kind"] + ".prefab", "%s%d" % (z["kind"], i), z["at"]))
     return {"name": "adZones", "children": nodes}
 
 
