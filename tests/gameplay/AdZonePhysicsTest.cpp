@@ -11,6 +11,7 @@
 
 #include "framework/utils/Tools.h"
 #include "platform/kestle/Template.h"
+#include "platform/kestle/physics/BoxCollider.h"
 #include "platform/kestle/physics/RigidBody.h"
 #include "platform/kestle/physics/SphereCollider.h"
 
@@ -89,9 +90,15 @@ TEST_F(ZonePhysics, EveryZoneAndShowcaseTemplateBuilds) {
     };
     float x = 20;
     for (const auto& [address, component] : templates) {
-        auto* o = place(address, {x += 10, 0, 0});
+        auto* o = place(address, {x += 10, 0, 6});
         ASSERT_TRUE(o) << address;
         EXPECT_TRUE(o->getComponent(component)) << address;
+        // The trigger sits where the template is placed.
+        auto* trigger = o->getComponent<kestle::BoxCollider>();
+        ASSERT_TRUE(trigger && trigger->isTrigger()) << address;
+        const glm::vec3 centre = o->transform().transformPoint(trigger->center());
+        EXPECT_NEAR(centre.x, x, 1e-4f) << address;
+        EXPECT_NEAR(centre.z, 6.0f, 1e-4f) << address;
     }
     // The fixed showcase names a skin of the table and its stand and badge.
     auto* holder = GameObject::find("AdSkinHolder")->getComponent<AdSkinHolder>();

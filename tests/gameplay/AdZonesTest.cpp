@@ -51,6 +51,8 @@ struct ZoneCase {
     const char* opens;           // nullptr: nothing opens
     bool hited;                  // bHited after the entry
     bool markTaken;
+    bool byHole = true;          // false: another collider enters
+    int ranSeconds = 25;         // seconds the app has run
 };
 
 void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.what; }
@@ -62,6 +64,7 @@ int64_t ago(int64_t s) { return Tools::nowSecond() - s; }
 
 const ZoneCase kCases[] = {
     {"capacity opens its offer", Kind::Capacity, 0, [] {}, "PanelLevelupCapacity", true, true},
+    {"capacity entered by another collider", Kind::Capacity, 0, [] {}, nullptr, false, false, false},
     {"capacity switch off", Kind::Capacity, 0, [] { cop::b_show_hit_stage_levelup_area = 0; }, nullptr, false, false},
     {"capacity in mode 26", Kind::Capacity, 26, [] {}, nullptr, false, false},
     {"capacity in mode 14 (not a no-ad kind)", Kind::Capacity, 14, [] {}, "PanelLevelupCapacity", true, true},
@@ -101,6 +104,8 @@ const ZoneCase kCases[] = {
     {"speed in mode 14 gives the mark back", Kind::Speed, 14, [] {}, nullptr, true, false},
     {"prize switch off by default", Kind::Prize, 0, [] {}, nullptr, false, false},
     {"prize opens after 20 s", Kind::Prize, 0, [] { cop::b_show_hit_stage_prize_area = 1; }, "PanelPrize", true, true},
+    {"prize 19 s after start", Kind::Prize, 0, [] { cop::b_show_hit_stage_prize_area = 1; }, nullptr, true, false, true,
+     19},
     {"prize 29 s after the mark", Kind::Prize, 0,
      [] {
          cop::b_show_hit_stage_prize_area = 1;
@@ -139,14 +144,14 @@ const ZoneCase kCases[] = {
 
 TEST_P(OfferZoneTable, OpensOnlyWhenEveryStepPasses) {
     const ZoneCase& c = GetParam();
-    runFrames(25, 1.0f); // the app has run 25 s
+    runFrames(c.ranSeconds, 1.0f);
     mgrGame::usingModeId = c.mode;
     c.setup();
     auto* zone = makeZone(c.kind);
     const int64_t markBefore = *zone->rule().mark;
     MessageLog msgs({AdOfferHitArea::MSG_FISH_BOSS_CAN_NOT_MOVE});
 
-    zone->onContactBegin(*holeCheck);
+    zone->onContactBegin(c.byHole ? *holeCheck : *stranger);
     pump();
 
     if (c.opens) {

@@ -17,6 +17,7 @@
 #include "framework/const/POOL_KEY_TYPE.h"
 #include "framework/pool/Pool.h"
 #include "framework/utils/Tools.h"
+#include "framework/utils/Tools3D.h"
 #include "platform/kestle/Clock.h"
 #include "platform/kestle/Template.h"
 #include "platform/kestle/Time.h"
@@ -33,7 +34,7 @@ using gameplay_test::MoneyFixture;
 using kestle::GameObject;
 using progress_test::MessageLog;
 
-const glm::vec3 kGridStart{0.0125f, 0.001f, -0.06f};
+const glm::vec3 kGridStart{0.0125f, 0.001f, -0.1025f};
 
 class Machine : public MoneyFixture {
 protected:
@@ -57,6 +58,8 @@ protected:
         stage->moneyAddTextObject = kestle::Handle<GameObject>(load("Assets/Game/res/moneyAddText", root));
         stage->currStageViewObject = kestle::Handle<GameObject>(GameObject::create("view"));
         machineRoot = load("Assets/Game/res/MoneyMachine", stage->currStageViewObject.get(), true);
+        // Away from the hole: the tests enter and leave the trigger themselves.
+        machineRoot->transform().setPosition({0, 0, 30});
         machine = machineRoot->getComponentInChildren<MoneyMachineScript>();
         machine->stageRef = kestle::Handle<stageBase>(stage);
         runFrames(1);
@@ -154,6 +157,20 @@ struct SlotCase {
     int slot;
     int column, row, layer;
 };
+
+TEST_F(Machine, TriggerSitsWhereTheMachineIsPlaced) {
+    machineRoot->transform().setPosition({5, 0, 7});
+    auto* trigger = machine->gameObject().getComponent<kestle::BoxCollider>();
+    ASSERT_TRUE(trigger && trigger->isTrigger());
+    const glm::vec3 centre = machine->transform().transformPoint(trigger->center());
+    EXPECT_NEAR(centre.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(centre.z, 7.0f, 1e-3f);
+    // The solid body stands behind the trigger, the bill grid in front of it.
+    auto* body = Tools3D::findChild(&machine->transform(), "body");
+    ASSERT_TRUE(body);
+    EXPECT_GT(body->position().z, 7.0f + trigger->size().z * machine->transform().lossyScale().z / 2);
+    EXPECT_LT(machineRoot->transform().transformPoint(machine->lpMoneySortBegin).z, 7.0f);
+}
 
 TEST_F(Machine, GridSlotsByLayersOf25) {
     EXPECT_NEAR(glm::length(machine->lpMoneySortBegin - kGridStart), 0.0f, 1e-6f);

@@ -79,7 +79,7 @@ TEST_F(MoneyRun, SwallowUntilFullSellCollectTheBillsAndGetPaid) {
         eaten.emplace_back(&e->gameObject());
     auto* late = prop(view, {0, 0.2f, 12}, 1); // on the way, met while full
     auto* machineRoot = instance("Assets/Game/res/MoneyMachine", view);
-    machineRoot->transform().setPosition({0, 0, 12});
+    machineRoot->transform().setPosition({0, 0, 16.25f}); // its trigger from z 15 to 17.5
     auto* machine = machineRoot->getComponentInChildren<MoneyMachineScript>();
     machine->stageRef = kestle::Handle<stageBase>(stage);
     const ItemMoney before = mgrGame::getPlayerItemMoney();

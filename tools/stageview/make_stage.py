@@ -19,11 +19,14 @@ A view description lists its props compactly; see views/common_stage1.json:
    "props": [{"type": 1, "colour": 0, "at": [x, z], "size": 0.6, "mesh": "box"}, ...],
    "rows": [{"type": 1, "colour": 2, "from": [x, z], "step": [dx, dz], "count": 8}],
    "broken": [{"at": [x, z], "parts": 4, "type": 1, "colour": 3}],
-   "grinder": {"at": [x, z]}}
+   "grinder": {"at": [x, z]},
+   "zones": [{"kind": "AdCapacityHitArea", "at": [x, z]}, ...]}
 Placeholder meshes are the engine's primitives, coloured by colour type. Every view
 has the markers "CurrLevelStartHolder" (z = -border) and "CurrLevelEndHolder"
 (z = border), the bridge from the end marker, and a money machine (the nested
-template Assets/Game/res/MoneyMachine.prefab).
+template Assets/Game/res/MoneyMachine.prefab, whose trigger sits at "at"). A zone
+nests the ad-zone template of its kind (Assets/Game/res/adzones/<kind>.prefab), its
+trigger centred on "at"; the common views carry the level-up and prize zones only.
 """
 import json
 import os
@@ -138,6 +141,9 @@ def base_stage(cls):
 PROP_DIR = "Assets/Game/res/stage/props/"
 MONEY_MACHINE = "Assets/Game/res/MoneyMachine.prefab"
 UPGRADE_MACHINE = "Assets/Game/res/UpgradeArea.prefab"
+ZONE_DIR = "Assets/Game/res/adzones/"
+ZONE_KINDS = ("AdAddTimeHitArea", "AdCapacityHitArea", "AdScaleHitArea", "AdSpeedHitArea", "AdPrizeHitArea",
+              "AdDonutTipHitArea", "AdDonutTipUpgradeArea")
 BRIDGE_LENGTH = 36.5  # stageBase::BRIGE_LENGTH: the gap the bridge spans
 
 
@@ -172,6 +178,16 @@ def prop(name, p, templates):
 def machine(address, name, at):
     x, z = at
     return {"template": address, "name": name, "transform": {"position": [x, 0, z]}}
+
+
+def zones(desc):
+    """The view's ad zones, each an instance of its kind's template."""
+    nodes = []
+    for i, z in enumerate(desc.get("zones", [])):
+        if z["kind"] not in ZONE_KINDS:
+            raise SystemExit("%s: unknown zone kind %r" % (desc["view"], z["kind"]))
+        nodes.append(machine(ZONE_DIR + z["kind"] + ".prefab", "%s%d" % (z["kind"], i), z["at"]))
+    return {"name": "adZones", "children": nodes}
 
 
 def view(desc, templates):
@@ -227,6 +243,8 @@ def view(desc, templates):
     ]
     if "upgrade" in desc:
         children.append(machine(UPGRADE_MACHINE, "UpgradeArea", desc["upgrade"]["at"]))
+    if "zones" in desc:
+        children.append(zones(desc))
     if "grinder" in desc:
         x, z = desc["grinder"]["at"]
         belt = shape("belt", "box", "#404040", (0, 0.05, 0), (2, 0.1, 4))

@@ -108,9 +108,11 @@ TEST_F(StageRound, FirstCommonStageFromTheFirstPropToTheNextView) {
     EXPECT_TRUE(real->eatedObjectList.empty());
     EXPECT_EQ(mgrGame::getPlayerItemMoney(), start); // paid only when the bills are collected
 
-    // Back over the grid: the bills pay.
-    drive(0, -1, 46);
+    // Back over the grid in front of the machine: the bills pay. Then up again to the
+    // row of three.
+    drive(0, -1, 62);
     play(80);
+    drive(0, 1, 30);
     const ItemMoney afterBills = mgrGame::getPlayerItemMoney();
     // Stage 1 prices: 1 + 1 + 5.
     EXPECT_EQ(mgrGame::subItemMoneyPrice(afterBills, start), (ItemMoney{7, ""})) << where();
