@@ -110,7 +110,7 @@ def ufo():
                     (round(1.15 * math.cos(math.radians(60 * k)), 3), 0, round(1.15 * math.sin(math.radians(60 * k)), 3)),
                     (0.18, 0.18, 0.18)) for k in range(6)]
     beam = {"name": "beamPoint", "transform": {"position": [0, -0.3, 0]},
-            "components": [{"type": "UFOEatHolderScript", "fields": {"eatParticle": "UFO/beamPoint/beam"}}],
+            "components": [{"type": "UFOEatHolderScript", "fields": {"eatParticle": "beamPoint/beam"}}],
             "children": [{"name": "beam", "active": False, "components": [
                 {"type": "ParticleSystem", "fields": {"loop": True, "playOnAwake": True, "startSize": 1.2}},
                 {"type": "MeshRenderer", "fields": {"materials": [
