@@ -139,8 +139,8 @@ def ornaments(kind, count, colour):
 
 
 def funnel(colour):
-    """A tornado-like skin: rings widening upwards over the hole."""
-    return [shape("swirl%d" % k, "cylinder", colour, (0, 0.25 + 0.5 * k, 0), (1.4 + 0.4 * k, 0.1, 1.4 + 0.4 * k))
+    """A tornado-like skin: see-through rings widening upwards over the hole."""
+    return [shape("swirl%d" % k, "cylinder", colour + "A0", (0, 0.25 + 0.5 * k, 0), (1.4 + 0.4 * k, 0.1, 1.4 + 0.4 * k))
             for k in range(5)]
 
 

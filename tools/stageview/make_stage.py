@@ -164,9 +164,9 @@ def hole():
         shape("rightDoor", "box", "#303030", (0.01, -100, 0), (1.2, 0.05, 2.4))]}
     light_range = config_row("hole_scale_db", "1")["pointLightRange"]
     point_light = {"name": "pointLight", "transform": {"position": [0, 2, 0]},
-                   "components": [{"type": "Light", "fields": {"type": 2, "color": "#FFF0D8", "intensity": 0.8,
+                   "components": [{"type": "Light", "fields": {"type": 2, "color": "#FFF0D8", "intensity": 0.6,
                                                                "range": light_range}}]}
-    shader_hole = shape("shaderHole", "cylinder", "#000000", (0, -0.5, 0), (2.2, 0.5, 2.2))
+    shader_hole = shape("shaderHole", "cylinder", "#000000", (0, -0.501, 0), (2.1, 0.5, 2.1))
     shader_hole["components"][1]["fields"]["materials"] = [
         material("holeDepthMat", "#000000", shader="Hole/Depth", renderQueue=1990)]
     hole_collider = {"name": "holeCollider",
