@@ -6,7 +6,11 @@
 
 Outputs, under assets/Game/res/stage/:
   stage01.json, stage02.json   the base stage (controller, camera rig, river, money
-                               models, colour effects, money-fly particle, the hole)
+                               models, colour effects, money-fly particle, the hole
+                               with its look: light, arrows, mode bodies and their
+                               holders, eat checks, progress ring, count-down); the
+                               light's range is hole_scale_db's level 1 in
+                               assets/Game/cfg/allCfgDb.json
   <name>.prefab                one stage view per description in views/<name>.json,
                                at the address the stage controller loads
   props/<mesh>_t<type>_c<colour>.prefab, props/brigePiece.prefab
