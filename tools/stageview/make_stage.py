@@ -6,7 +6,11 @@
 
 Outputs, under assets/Game/res/stage/:
   stage01.json, stage02.json   the base stage (controller, camera rig, river, money
-                               models, colour effects, money-fly particle, the hole)
+                               models, colour effects, money-fly particle, the hole
+                               with its look: light, arrows, mode bodies and their
+                               holders, eat checks, progress ring, count-down); the
+                               light's range is hole_scale_db's level 1 in
+                               assets/Game/cfg/allCfgDb.json
   <name>.prefab                one stage view per description in views/<name>.json,
                                at the address the stage controller loads
   props/<mesh>_t<type>_c<colour>.prefab, props/brigePiece.prefab
@@ -39,6 +43,7 @@ VIEWS = os.path.join(os.path.dirname(__file__), "views")
 # Physics layers (gameplay/stage/PhysicsLayers.h; the stage controller sets their
 # matrix when it is created, and gravity from the hole's scale row).
 GROUND, BODY, EAT_CHECK, MONEY_CHECK = 8, 9, 11, 15
+SMALL_MAN_OPENING, SMALL_MAN_FLEE_RING, SMALL_MAN_ABSORB_RING = 12, 13, 14
 COLOURS = ["#E04848", "#48A0E0", "#58C858", "#E8C040", "#B060D0"]  # by colour type
 GLYPHS = "0123456789+_KMBTh"
 
@@ -65,16 +70,127 @@ def number(name):
             "children": [{"name": "originNumber", "active": False, "children": glyphs}, {"name": "showNumber"}]}
 
 
+def config():
+    """The game's configuration document (the tables the content follows)."""
+    path = os.path.join(ROOT, "assets", "Game", "cfg", "allCfgDb.json")
+    try:
+        with open(path) as fh:
+            return json.load(fh)
+    except (OSError, ValueError) as e:
+        sys.exit("%s: cannot read the configuration document: %s" % (os.path.relpath(path, ROOT), e))
+
+
+def config_row(table, key):
+    row = config().get(table, {}).get(key)
+    if not isinstance(row, dict):
+        sys.exit("allCfgDb.json: no row %r in %s" % (key, table))
+    return row
+
+
+def hex_colour(r, g, b):
+    return "#%02X%02X%02X" % (r, g, b)
+
+
+def flat_mesh(triangles):
+    """An upward-facing flat mesh from triangles of [x, z] points, each wound clockwise
+    seen from above (the engine's front) whatever order it is given in."""
+    verts, tris = [], []
+    for a, b, c in triangles:
+        # Seen from above when (b - a) x (c - a) points along +y.
+        up = (b[1] - a[1]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[1] - a[1])
+        n = len(verts)
+        verts += [[p[0], 0, p[1]] for p in ((a, b, c) if up > 0 else (a, c, b))]
+        tris += [n, n + 1, n + 2]
+    return {"vertices": verts, "triangles": tris, "normals": [[0, 1, 0]] * len(verts)}
+
+
+# A flat arrow pointing along +z, clear of the hole's rim: the arrow object sits at the
+# hole's centre and is turned towards its target, so the head circles the rim.
+ARROW = flat_mesh([[[-0.16, 1.7], [-0.16, 2.35], [0.16, 2.35]], [[-0.16, 1.7], [0.16, 2.35], [0.16, 1.7]],
+                   [[-0.42, 2.35], [0, 2.95], [0.42, 2.35]]])
+
+
+def trigger_check(name, layer, radius, height=3.0, pos=(0, 0, 0), active=True):
+    """An eat-check trigger of the hole: a kinematic capsule on its physics layer."""
+    return {"name": name, "layer": layer, "active": active, "transform": {"position": list(pos)},
+            "components": [{"type": "CapsuleCollider", "fields": {"isTrigger": True, "radius": radius, "height": height}},
+                           {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}}]}
+
+
+def arrow(name, colour):
+    return {"name": name, "active": False, "transform": {"position": [0, 0.06, 0]},
+            "components": [{"type": "MeshFilter", "fields": {"mesh": ARROW}},
+                           {"type": "MeshRenderer", "fields": {"materials": [material(name + "Mat", colour)]}}]}
+
+
+def progress_ring():
+    """The boss-mode level-progress ring: its child "spriteProgress" draws the filled part
+    from its material's "_Angle" (0..360)."""
+    sprite = {"name": "spriteProgress", "transform": {"rotation": [90, 0, 0], "scale": [3.4, 3.4, 1]},
+              "components": [{"type": "SpriteRenderer", "fields": {
+                  "sprite": "Assets/Game/res/holeDependent/ringProgress",
+                  "materials": [material("ringProgressMat", "#FFD040", shader="Hole/RingProgress",
+                                         renderQueue=3000, floats={"_Angle": 0})]}}]}
+    back = {"name": "spriteBack", "transform": {"rotation": [90, 0, 0], "scale": [3.4, 3.4, 1]},
+            "components": [{"type": "SpriteRenderer", "fields": {
+                "sprite": "Assets/Game/res/holeDependent/ringBack", "color": [1, 1, 1, 0.35]}}]}
+    return {"name": "progressRing", "active": False, "transform": {"position": [0, 0.03, 0]},
+            "components": [{"type": "ProgressUnlockScript", "fields": {}}], "children": [back, sprite]}
+
+
+def count_down():
+    """The main-game modes' count-down shown in front of the hole: a ring and the time."""
+    ring = {"name": "ringLeftTime", "transform": {"rotation": [90, 0, 0], "scale": [1.2, 1.2, 1]},
+            "components": [{"type": "SpriteRenderer", "fields": {
+                "sprite": "Assets/Game/res/holeDependent/ringLeftTime", "color": "#40D040"}}]}
+    digits = number("leftTimeNumber")
+    digits["transform"] = {"position": [0, 0.02, 0], "rotation": [90, 0, 0], "scale": [0.4, 0.4, 0.4]}
+    return {"name": "countDownTime", "active": False, "transform": {"position": [0, 0.05, -2.4]},
+            "children": [ring, digits]}
+
+
 def hole():
-    checks = {"name": "EatCheck", "layer": EAT_CHECK,
-              "components": [{"type": "CapsuleCollider", "fields": {"isTrigger": True, "radius": 1.2, "height": 3}},
-                             {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}}]}
+    checks = trigger_check("EatCheck", EAT_CHECK, 1.2)
     money_check = {"name": "PlayerMoneyCheck", "layer": MONEY_CHECK,
                    "components": [{"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 1.5}},
                                   {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}}]}
+    # Mode bodies' eat checks, off until the mode turns them on. The cleaner's first
+    # child is its trigger, kept under the cleaner's intake (eatHolder).
+    tornado_check = trigger_check("TornadoCheck", EAT_CHECK, 1.5, height=6, active=False)
+    cleaner_check = {"name": "CleanerCheck", "active": False,
+                     "children": [trigger_check("eatArea", EAT_CHECK, 1.0, pos=(0, 0, -0.8))]}
+    ufo_check = trigger_check("UFOCheck", EAT_CHECK, 1.2, active=False)
+    # Modes 18 and 19: the opening walkers fall into and the wider ring they flee from;
+    # the absorb ring of the mode-18 absorb buff.
+    small_man_check = {"name": "SmallManCheck", "active": False, "children": [
+        trigger_check("opening", SMALL_MAN_OPENING, 0.9),
+        trigger_check("fleeRing", SMALL_MAN_FLEE_RING, 4.0)]}
+    absorb_check = trigger_check("SmallManXiFuCheck", SMALL_MAN_ABSORB_RING, 5.0, active=False)
     doors = {"name": "full", "active": False, "children": [
         shape("leftDoor", "box", "#303030", (0.01, -100, 0), (1.2, 0.05, 2.4)),
         shape("rightDoor", "box", "#303030", (0.01, -100, 0), (1.2, 0.05, 2.4))]}
+    light_range = config_row("hole_scale_db", "1")["pointLightRange"]
+    point_light = {"name": "pointLight", "transform": {"position": [0, 2, 0]},
+                   "components": [{"type": "Light", "fields": {"type": 2, "color": "#FFF0D8", "intensity": 0.6,
+                                                               "range": light_range}}]}
+    shader_hole = shape("shaderHole", "cylinder", "#000000", (0, -0.501, 0), (2.1, 0.5, 2.1))
+    shader_hole["components"][1]["fields"]["materials"] = [
+        material("holeDepthMat", "#000000", shader="Hole/Depth", renderQueue=1990)]
+    hole_collider = {"name": "holeCollider",
+                     "components": [{"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 1.1}}]}
+    tornado = {"name": "tornado", "active": False, "children": [
+        {"name": "ownSkin"},
+        shape("tooHeavy", "quad", "#FF4040", (0, 3, 0), (1, 1, 1), active=False)]}
+    cleaner = {"name": "cleaner", "active": False, "children": [
+        {"name": "ownSkin"},
+        {"name": "eatHolder", "transform": {"position": [0, 1, -0.8]},
+         "components": [{"type": "CleanerEatHolderScript", "fields": {"eatParticle": "hole/cleaner/eatHolder/particle"}}],
+         "children": [{"name": "particle", "active": False,
+                       "components": [{"type": "ParticleSystem", "fields": {"loop": True}}]}]}]}
+    # The saucer hovers over the hole; its model goes under ownSkin, its explosion under bombEff.
+    ufo = {"name": "ufo", "active": False, "transform": {"position": [0, 2.5, 0]}, "children": [
+        {"name": "ownSkin"},
+        {"name": "bombEff", "active": False}]}
     hole_obj = {
         "name": "hole",
         "components": [
@@ -83,19 +199,30 @@ def hole():
                 "leftFullDoorObject": "hole/full/leftDoor", "rightFullDoorObject": "hole/full/rightDoor",
                 "fullObjectContainer": "hole/full", "holeObject": "hole/rim", "waterHoleObject": "hole/water",
                 "tornadoObject": "hole/tornado", "tornadoTooHeavyObject": "hole/tornado/tooHeavy",
-                "cleanerObject": "hole/cleaner", "moneyAddTextObject": "Assets/Game/res/moneyAddText.prefab"}}],
+                "cleanerObject": "hole/cleaner", "moneyAddTextObject": "Assets/Game/res/moneyAddText.prefab",
+                "holePointLightObject": {"ref": "hole/pointLight", "component": "Light"},
+                "moneyIndicatorObject": "hole/moneyIndicator", "upgradeIndicatorObject": "hole/upgradeIndicator",
+                "nextIndicatorObject": "hole/nextIndicator", "holeCoverObject": "hole/cover",
+                "tornadoOwnSkinObject": "hole/tornado/ownSkin", "cleanerOwnSkinObject": "hole/cleaner/ownSkin",
+                "hitCheckActiveRigidCheckObject": "hole/EatCheck",
+                "hitCheckTornadoRigidCheckObject": "hole/TornadoCheck",
+                "hitCheckCleanerRigidCheckObject": "hole/CleanerCheck",
+                "hitCheckUFORigidCheckObject": "hole/UFOCheck",
+                "smallManRigidCheckObject": "hole/SmallManCheck", "smallManXiFuRigidCheckObject": "hole/SmallManXiFuCheck",
+                "ufoObject": "hole/ufo", "UFOOwnSkinObject": "hole/ufo/ownSkin", "ufoBombEffHolder": "hole/ufo/bombEff",
+                "shaderHole": "hole/shaderHole", "holeCollider": "hole/holeCollider",
+                "scriptProgressUnlock": {"ref": "hole/progressRing", "component": "ProgressUnlockScript"},
+                # The plain check's capsule is the boss-mode attraction check: the magnet widens it.
+                "ActiveRigidCheckObject": "hole/EatCheck",
+                "countDownTimeObj": "hole/countDownTime"}}],
         "children": [
-            checks, money_check, doors,
+            checks, money_check, tornado_check, cleaner_check, ufo_check, small_man_check, absorb_check, doors,
             shape("rim", "cylinder", "#101010", (0, 0.005, 0), (2.4, 0.005, 2.4)),
             shape("cover", "cylinder", "#000000", (0, 0.002, 0), (2.2, 0.002, 2.2)),
+            shader_hole, hole_collider, point_light,
+            arrow("moneyIndicator", "#40D040"), arrow("upgradeIndicator", "#40A0FF"), arrow("nextIndicator", "#FFD040"),
             {"name": "water", "transform": {"position": [0, -1.5, 0]}},
-            {"name": "tornado", "active": False, "children": [
-                shape("tooHeavy", "quad", "#FF4040", (0, 3, 0), (1, 1, 1), active=False)]},
-            {"name": "cleaner", "active": False, "children": [
-                {"name": "eatHolder", "transform": {"position": [0, 1, -0.8]},
-                 "components": [{"type": "CleanerEatHolderScript", "fields": {"eatParticle": "hole/cleaner/eatHolder/particle"}}],
-                 "children": [{"name": "particle", "active": False,
-                               "components": [{"type": "ParticleSystem", "fields": {"loop": True}}]}]}]}]}
+            tornado, cleaner, ufo, progress_ring(), count_down()]}
     root = {"name": "playerHole",
             "components": [{"type": "CharacterController", "fields": {"radius": 0.5, "height": 1.2, "center": [0, 0.62, 0]}},
                            {"type": "playerHoleScript", "fields": {"holeSceneObject": "hole"}}]}
