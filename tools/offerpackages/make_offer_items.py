@@ -11,6 +11,7 @@ Run from the repository root:  python3 tools/offerpackages/make_offer_items.py
 """
 import json
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 WEXA = os.path.join(ROOT, "assets", "Game", "wexa")
@@ -177,11 +178,15 @@ DESKTOP_ITEMS = [
 ]
 
 
-def merge(path, name, items, keep_existing):
+def merge(path, name, items, keep_existing, check):
+    """Puts the items into the package at path; with check, only tells whether the
+    package already holds them as written (True when it does)."""
     doc = {"name": name, "items": []}
+    old = None
     if os.path.exists(path):
         with open(path, encoding="utf-8") as f:
-            doc = json.load(f)
+            old = f.read()
+        doc = json.loads(old)
     by_name = {it["name"]: i for i, it in enumerate(doc["items"])}
     for it in items:
         if it["name"] in by_name:
@@ -190,12 +195,23 @@ def merge(path, name, items, keep_existing):
             doc["items"][by_name[it["name"]]] = it
         else:
             doc["items"].append(it)
+    text = json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
+    if check:
+        if old != text:
+            print("out of date: " + path)
+            return False
+        return True
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps(doc, indent=1, ensure_ascii=False))
+        f.write(text)
+    return True
 
 
 if __name__ == "__main__":
-    merge(os.path.join(WEXA, "main", "main_wex.bytes"), "main", MAIN_ITEMS, True)
-    merge(os.path.join(WEXA, "skin", "skin_wex.bytes"), "skin", SKIN_ITEMS, True)
-    merge(os.path.join(WEXA, "PanelAddDeskTop", "PanelAddDeskTop_wex.bytes"), "PanelAddDeskTop", DESKTOP_ITEMS, True)
+    check = "--check" in sys.argv[1:]
+    ok = True
+    ok &= merge(os.path.join(WEXA, "main", "main_wex.bytes"), "main", MAIN_ITEMS, True, check)
+    ok &= merge(os.path.join(WEXA, "skin", "skin_wex.bytes"), "skin", SKIN_ITEMS, True, check)
+    ok &= merge(os.path.join(WEXA, "PanelAddDeskTop", "PanelAddDeskTop_wex.bytes"), "PanelAddDeskTop", DESKTOP_ITEMS,
+                True, check)
+    sys.exit(0 if ok else 1)
