@@ -115,6 +115,12 @@ public:
     //   if (mgrAdv::dispatchAdv("unlock_skin", "602")) keep(mine);
     static uint64_t nextRequestId() { return nextPendingId_ + 1; }
     static uint64_t answeringRequestId() { return answeringRequestId_; }
+    // True while a result is being delivered and `e` names the point and parameter of
+    // the request it answers: a message sent by a listener during that delivery with
+    // another point or parameter does not pass for the answer.
+    static bool answeringMatches(const AdvUserData& e) {
+        return answeringRequestId_ != 0 && e.advName == answeringAdvName_ && e.param == answeringParam_;
+    }
 
     // Tests: all static state back to before the first creation.
     static void reset();
@@ -150,4 +156,6 @@ private:
     static inline uint64_t nextPendingId_ = 0;
     static inline uint64_t lastRequestId_ = 0;
     static inline uint64_t answeringRequestId_ = 0;
+    static inline std::string answeringAdvName_;
+    static inline std::optional<std::string> answeringParam_;
 };

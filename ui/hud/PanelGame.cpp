@@ -43,6 +43,7 @@ const std::map<std::string, Handler>& clickHandlers() {
             {"buttonContinueGame", &PanelGame::on_click_buttonContinueGame},
             {"buttonResetStage", &PanelGame::on_click_buttonResetStage},
         };
+        h.insert(PanelGame::adButtonClicks().begin(), PanelGame::adButtonClicks().end());
         return h;
     }();
     return m;
@@ -225,7 +226,8 @@ const std::vector<PanelGame::MessageRegistration>& PanelGame::messageTable() {
     // In registration order. A null handler belongs to a part of the panel that is not
     // built yet and is not registered.
     static const std::vector<MessageRegistration> table = {
-        {"ADV_SHOW_SUC", "onMsgAdvShow", nullptr},
+        {"ADV_SHOW_SUC", "onMsgAdvShow", &P::onMsgAdvShow},
+        {"ADV_SHOW_FAIL", "onMsgAdvShowFail", &P::onMsgAdvShowFail},
         {"PLAYER_ITEM_MONEY_CHANGED", "onMsgPlayerItemMoneyChange", nullptr},
         {"MSG_JOY_STICKER_BEGIN", "onMsgJoyStickerBegin", &P::onMsgJoyStickerBegin},
         {"SDK_GET_SHORTCUT_STATE_SUC", "onMsgGetShortcutStateSuc", nullptr},
@@ -272,7 +274,7 @@ const std::vector<PanelGame::MessageRegistration>& PanelGame::messageTable() {
         {"MSG_VERRIN_FISH_BOSS_SHOW_ATTACK_UI", "onMsgVerrinFishBossShowAttackUi", nullptr},
         {"MSG_VERRIN_GAME_FAIL", "onMsgVerrinGameFail", nullptr},
         {"MSG_VERRIN_GAME_SUC", "onMsgVerrinGameSuc", nullptr},
-        {"MSG_MAIN_GAME_KEY_EATED", "onMsgMainGameKeyEated", nullptr},
+        {"MSG_MAIN_GAME_KEY_EATED", "onMsgMainGameKeyEated", &P::onMsgMainGameKeyEated},
         {"MSG_SHOOTER_KILLED_MONST_PROGRESS_CHANGED", "onShooterKilledMonstProgressChanged", nullptr},
     };
     return table;

@@ -32,10 +32,14 @@
 #include "platform/wexa/Text.h"
 #include "progress/OrderedDict.h"
 #include "progress/mgrGame.h"
+#include "services/adv/AdvUserData.h"
 
 #include <any>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,6 +155,38 @@ public:
     // is shown.
     bool isWaitingForStart() const;
 
+    // ---- ad buttons and the rewards of rewarded ads (PanelGameAds.cpp) ----------------
+    static constexpr const char* WAIT_TEXT = "请稍后";
+    // Keys of mode 26 that open the prize box without an ad.
+    static constexpr int PRIZE_BOX_FREE_KEYS = 3;
+    void on_click_buttonCapacityAd();
+    void on_click_buttonHoleScaleAd();
+    void on_click_buttonHoleUpSell();
+    void on_click_buttonInfiniteCapacityAd();
+    void on_click_buttonXiFuAd();
+    void on_click_buttonMode18AddSpeedAd();
+    void on_click_buttonSuperDoubleMode19();
+    void on_click_buttonShootAutoPressSpeed();
+    void on_click_buttonHaveAttractAd();
+    void on_click_buttonAdAddTime();
+    void on_click_buttonAdAddSpeed();
+    void on_click_buttonAdStartStronger();
+    void on_click_buttonAdAddScaleLv5();
+    void on_click_buttonAdAddSpeedLv10();
+    void on_click_buttonAdPrizeBox();
+    // The ad buttons' click handlers by field name, for the node binding.
+    static const std::map<std::string, void (PanelGame::*)()>& adButtonClicks();
+    // "ADV_SHOW_SUC": applies the reward of an ad point once, when the message answers a
+    // request this run sent and has not seen answered (see rewardAdv).
+    void onMsgAdvShow(const std::any& data);
+    // "ADV_SHOW_FAIL": the small-man clock paused for a refused ad runs again.
+    void onMsgAdvShowFail(const std::any& data);
+    // The reward of one ad point, applied without asking whose request it answers.
+    void rewardAdv(const AdvUserData& e);
+    void refreshHoleAdBtn();
+    void refreshAdPrizeBoxBtn();
+    void onMsgMainGameKeyEated(const std::any& data);
+
     // ---- hole upgrades (bIngoreCost: paid by a rewarded ad, nothing is charged) --------
     void doClickUpgradeSpeed(bool bIngoreCost);
     void doClickUpgradeCapacity(bool bIngoreCost);
@@ -169,8 +205,6 @@ public:
     void refreshEatedProgress(float /*ratio*/) {}
     void refreshEatedProgressCount(int /*count*/) {}
     void refreshTimer() {}
-    void refreshHoleAdBtn() {}
-    void refreshAdPrizeBoxBtn() {}
     void refreshAttempInfo() {}
     void refreshShootBtnsStatus() {}
     void refreshShooterKillMonsterProgress() {}
@@ -227,6 +261,16 @@ private:
                         const std::optional<std::string>& changeModeId, std::vector<int>& visibleModes);
     static void orderRow(wexa::List* list, progress::OrderedDict<std::string, PanelGameModeInfo>& row,
                          const std::vector<int>& order, const std::vector<int>& visibleModes);
+
+    // Ad buttons: whether a request of this run may be rewarded (and was), the small-man
+    // requests whose clock was paused and is not resumed yet.
+    bool takeAnsweredRequest(const AdvUserData& e);
+    void requestGuarded(const char* button, const char* item, const char* advName);
+    void requestSmallManBoost(const char* button, const char* item, const char* advName);
+    void stopStartPageTween(tween::SequencePtr& seq);
+    void unlockModeByAdv(const AdvUserData& e);
+    std::set<uint64_t> honouredAdvRequests_;
+    std::set<uint64_t> smallManPausedRequests_;
 
     std::vector<std::string> bindErrors_;
     bool bound_ = false;

@@ -107,6 +107,7 @@ protected:
             adv[name] = {{"advName", name}, {"advType", "video"}, {"tag", "tag_" + name}};
         for (int id = 500; id <= 550; ++id) doc["item_db"][std::to_string(id)] = {{"id", std::to_string(id)}, {"initCount", 0}};
         doc["item_db"]["820"] = {{"id", "820"}, {"initCount", 0}};
+        for (const char* id : {"702", "703", "708", "830"}) doc["item_db"][id] = {{"id", id}, {"initCount", 1}};
         for (const Skin& s : skins)
             doc["skin_template_db"][std::to_string(s.id)] = {
                 {"id", std::to_string(s.id)}, {"bAd", true}, {"needAdCount", 1}, {"bCleaner", s.cleaner},
