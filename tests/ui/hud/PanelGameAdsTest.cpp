@@ -393,11 +393,11 @@ TEST_F(AdRewards, PrizeBoxOpensWithThreeKeysAndAsksForItsAdWithFewer) {
         SCOPED_TRACE(std::to_string(c.keys) + " keys");
         mgrGame::cleanMainGameGotKey();
         if (c.keys) mgrGame::addMainGameGotKeyCount(c.keys);
-        mark0->setVisible(true);
+        mark0->setVisible(false);
         QKEventDispatcher::DispatchEvent("MSG_MAIN_GAME_KEY_EATED");
         frame();
         for (int i = 0; i < 3; ++i) EXPECT_EQ(keys[static_cast<size_t>(i)]->visible(), i < c.keys) << "key" << i + 1;
-        EXPECT_TRUE(mark0->visible()); // "key0" is no mark
+        EXPECT_FALSE(mark0->visible()); // "key0" is no mark: left alone
         EXPECT_EQ(adIcon->visible(), !c.opensFree);
 
         opened.clear();
