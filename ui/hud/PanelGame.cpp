@@ -42,6 +42,11 @@ const std::map<std::string, Handler>& clickHandlers() {
             {"buttonStartGame", &PanelGame::on_click_buttonStartGame},
             {"buttonContinueGame", &PanelGame::on_click_buttonContinueGame},
             {"buttonResetStage", &PanelGame::on_click_buttonResetStage},
+            {"buttonLvupSpeed", &PanelGame::on_click_buttonLvupSpeed},
+            {"buttonLvupRadius", &PanelGame::on_click_buttonLvupRadius},
+            {"buttonLvupCapacity", &PanelGame::on_click_buttonLvupCapacity},
+            {"buttonLvupTimer", &PanelGame::on_click_buttonLvupTimer},
+            {"buttonLvupPower", &PanelGame::on_click_buttonLvupPower},
         };
         return h;
     }();
@@ -226,15 +231,15 @@ const std::vector<PanelGame::MessageRegistration>& PanelGame::messageTable() {
     // built yet and is not registered.
     static const std::vector<MessageRegistration> table = {
         {"ADV_SHOW_SUC", "onMsgAdvShow", nullptr},
-        {"PLAYER_ITEM_MONEY_CHANGED", "onMsgPlayerItemMoneyChange", nullptr},
+        {"PLAYER_ITEM_MONEY_CHANGED", "onMsgPlayerItemMoneyChange", &P::onMsgPlayerItemMoneyChange},
         {"MSG_JOY_STICKER_BEGIN", "onMsgJoyStickerBegin", &P::onMsgJoyStickerBegin},
         {"SDK_GET_SHORTCUT_STATE_SUC", "onMsgGetShortcutStateSuc", nullptr},
         {"SDK_INSTALL_SHORTCUT_SUC", "onMsgInstallShortcutSuc", nullptr},
         {"MSG_GOT_LAUNCH_REWARD", "onMsgGotLaunchReward", nullptr},
-        {"MSG_RECEIVE_MONEY", "onMsgReceiveMoney", nullptr},
+        {"MSG_RECEIVE_MONEY", "onMsgReceiveMoney", &P::onMsgReceiveMoney},
         {"VIDEO_RECORDER_STATUS_CHANGED", "onMsgVideoRecorderStatusChanged", nullptr},
-        {"MSG_ENTER_UPGRADE_MACHINE", "onMsgEnterUpgradeMachine", nullptr},
-        {"MSG_EXIT_UPGRADE_MACHINE", "onMsgExitUpgradeMachine", nullptr},
+        {"MSG_ENTER_UPGRADE_MACHINE", "onMsgEnterUpgradeMachine", &P::onMsgEnterUpgradeMachine},
+        {"MSG_EXIT_UPGRADE_MACHINE", "onMsgExitUpgradeMachine", &P::onMsgExitUpgradeMachine},
         {"MSG_SHOW_CONTINUE_UI", "onMsgShowContinueUi", &P::onMsgShowContinueUi},
         {"MSG_ADAPT_MODE_UI", "onMsgAdaptModeUi", &P::onMsgAdaptModeUi},
         {"REFRESH_EATED_OBJECT_PROGRESS", "onMsgRefreshEatedObjectProgress", &P::onMsgRefreshEatedObjectProgress},
@@ -246,7 +251,7 @@ const std::vector<PanelGame::MessageRegistration>& PanelGame::messageTable() {
         {"MSG_REFRESH_MAIN_SHARE_VIDEO_STATUS", "onMsgRefreshMainShareVideoStatus", nullptr},
         {"MSG_CLOSE_CHEST_DIALOG", "onMsgCloseChestDialog", nullptr},
         {"MSG_RECEIVE_CHEST_REWARD", "onMsgReceiveChestReward", nullptr},
-        {"ITEM_CHANGE", "onMsgItemChange", nullptr},
+        {"ITEM_CHANGE", "onMsgItemChange", &P::onMsgItemChange},
         {"MSG_REFRESH_PLAYER_KILL_ENEMY_COUNT", "onMsgRefreshPlayerKillEnemyCount", nullptr},
         {"MSG_REFRSH_RANK_DATA", "onMsgRefreshRankData", nullptr},
         {"MSG_REFRSH_DUI_ZHAN_LEFT_TIME", "onMsgRefreshDuiZhanLeftTime", nullptr},
