@@ -81,6 +81,18 @@ public:
                             bool ignoreCheck = false, bool showLoading = false,
                             const std::optional<std::vector<std::string>>& multitonRewardMsg = std::nullopt);
     static bool checkActive(const std::string& advName, bool checkGuide = false);
+    // What checkActive decides a point by, all but its random draw: whether the fixed
+    // rules (row, type, count, cooldowns) let it pass once the draw passes, and the show
+    // ratio the draw is made against. checkActive may answer differently from one call
+    // to the next only through the draw while these stay equal, so a screen that must
+    // not re-roll a shown button asks checkActive again only when they change.
+    struct ActiveInputs {
+        bool allowed = false;
+        bool drawn = false; // the answer takes a draw against `ratio`
+        int ratio = 0;
+        bool operator==(const ActiveInputs&) const = default;
+    };
+    static ActiveInputs activeInputs(const std::string& advName);
     static bool hasAdv(const std::string& advName);
     static db_d::RowRef<db_d::adv_db> getAdvDb(const std::string& advName);
     static int getMaxCount(const std::string& adName);
@@ -127,6 +139,7 @@ public:
 
 private:
     static void initState();
+    static bool decideActive(const std::string& advName, bool draw, bool log, ActiveInputs* inputs);
     static void registerHandlers();
     static void installViewHooks();
     static void dispatchToSdk(const db_d::adv_db& row, const std::string& advName,

@@ -33,6 +33,7 @@
 #include "progress/OrderedDict.h"
 #include "progress/mgrGame.h"
 #include "services/adv/AdvUserData.h"
+#include "services/adv/mgrAdv.h"
 
 #include <any>
 #include <cstdint>
@@ -193,22 +194,47 @@ public:
     void doClickUpgradeRadius(bool bIngoreCost, int addLv);
     void doClickUpgradeTimer(bool bIngoreCost, int addLv);
     void doClickUpgradePower(bool bIngoreCost, int addLv);
+    void on_click_buttonLvupSpeed();
+    void on_click_buttonLvupRadius();
+    void on_click_buttonLvupCapacity();
+    void on_click_buttonLvupTimer();
+    void on_click_buttonLvupPower();
+    // The money price of the upgrade to `level` on the showing stage (nothing when the
+    // stage has no price), and its text: the mantissa rounded up to two decimals in
+    // decimal, in its shortest form, then the unit ("12.341K" -> "12.35K").
+    static std::optional<ItemMoney> upgradePrice(int level);
+    static std::string upgradePriceText(const ItemMoney& price);
+
+    // ---- HUD stats ---------------------------------------------------------------------
+    void refreshSpeed();
+    void refreshRadius();
+    void refreshHoleTime();
+    void refreshCapacity();
+    void refreshTitle();
+    void refreshHolePower();
+    // The eat-progress bar (0..100) and, in mode 26, the energy marks.
+    void refreshEatedProgress(float value);
+    void refreshEatedProgressCount(int value);
+    void refreshMainGameGuide();
+    void diamondFly();
+    void onMsgPlayerItemMoneyChange(const std::any& data);
+    void onMsgItemChange(const std::any& data);
+    void onMsgEnterUpgradeMachine(const std::any& data);
+    void onMsgExitUpgradeMachine(const std::any& data);
+    void onMsgReceiveMoney(const std::any& data);
+
+    // ---- the one-second refresh: ad buttons, cooldown and chest labels -------------------
+    void refreshTimer();
+    // The ad manager's answer for `point`, asked again only when what it decides by
+    // (all but its random draw) has changed, so a shown button is not re-rolled on
+    // every refresh.
+    bool adPointActive(const std::string& point);
 
     // ---- displays drawn by the HUD counters, ad buttons and mode displays --------------
     // (not drawn yet: each leaves its nodes as they are)
-    void refreshSpeed() {}
-    void refreshRadius() {}
-    void refreshHoleTime() {}
-    void refreshCapacity() {}
-    void refreshTitle() {}
-    void refreshHolePower() {}
-    void refreshEatedProgress(float /*ratio*/) {}
-    void refreshEatedProgressCount(int /*count*/) {}
-    void refreshTimer() {}
     void refreshAttempInfo() {}
     void refreshShootBtnsStatus() {}
     void refreshShooterKillMonsterProgress() {}
-    void refreshMainGameGuide() {}
     void updateVideoShareStatus() {}
 
     // ---- what runs (tests) ------------------------------------------------------------
@@ -279,6 +305,11 @@ private:
     float baseStageNextWait_ = BASE_STAGE_FIRST_RETRY;
     Timer refreshTimerLoop_, modeLockLoop_, baseStageRetry_, resetStageLater_, guideAfterContinue_;
     std::vector<std::string> lockHeldItems_;
+    struct AdAnswer {
+        mgrAdv::ActiveInputs inputs;
+        bool active = false;
+    };
+    std::map<std::string, AdAnswer, std::less<>> adAnswers_;
     bool unlockAllVariant_ = false;
     bool startedFromContinue_ = false;
     bool offerOpenedThisTouch_ = false;

@@ -112,8 +112,11 @@ protected:
             doc["skin_template_db"][std::to_string(s.id)] = {
                 {"id", std::to_string(s.id)}, {"bAd", true}, {"needAdCount", 1}, {"bCleaner", s.cleaner},
                 {"bTornado", s.tornado}, {"openYear", 2020}, {"openMonth", 1}, {"openDay", 1}};
+        editConfig(doc);
         progress_test::loadConfig(doc.dump());
     }
+    // A test fixture's own additions to the configuration.
+    virtual void editConfig(kestle::Json& /*doc*/) {}
     void setActive(std::set<std::string> points) {
         activePoints = std::move(points);
         applyConfig();
