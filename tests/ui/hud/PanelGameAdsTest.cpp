@@ -146,6 +146,39 @@ TEST_F(AdRewards, EachAdPointGrantsItsReward) {
     EXPECT_EQ(mgrGame::getUsingSkinId(), 650);
 }
 
+TEST_F(AdRewards, LevelUpAdsRaiseTheHoleLevelWithoutCharging) {
+    struct Case {
+        int mode;
+        std::string point;
+        int (*level)();
+        int raised; // 3 levels in modes 26 and 28; none without a row for the target
+    };
+    const Case cases[] = {
+        {0, "levelup_hole_speed", &mgrGame::getHoleRealSpeedLevel, 1},
+        {0, "levelup_hole_capacity", &mgrGame::getHoleRealCapatictyLevel, 1},
+        {0, "levelup_hole_scale", &mgrGame::getHoleRealScaleLevel, 1},
+        {0, "levelup_hole_time", &mgrGame::getHoleRealTimerLevel, 1},
+        {0, "levelup_hole_Power", &mgrGame::getHoleRealPowerLevel, 1},
+        {26, "levelup_hole_scale", &mgrGame::getHoleRealScaleLevel, 3},
+        {26, "levelup_hole_time", &mgrGame::getHoleRealTimerLevel, 0},
+    };
+    std::set<std::string> points;
+    for (const Case& c : cases) points.insert(c.point);
+    setActive(points);
+    mgrGame::usingModeId = 0;
+    openGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.point + " in mode " + std::to_string(c.mode));
+        mgrGame::usingModeId = c.mode;
+        clearStaged();
+        const int before = c.level();
+        const ItemMoney money = mgrGame::getPlayerItemMoney();
+        requestAndAnswer(c.point);
+        EXPECT_EQ(c.level() - before, c.raised);
+        EXPECT_EQ(mgrGame::getPlayerItemMoney(), money);
+    }
+}
+
 TEST_F(AdRewards, ARewardIsGrantedOnlyOncePerRequestOfThisRun) {
     setActive({"add_capacity", "add_time", "unlock_skin"});
     setSkins({{650}, {651}});
