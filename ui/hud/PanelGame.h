@@ -178,12 +178,10 @@ public:
     // The ad buttons' click handlers by field name, for the node binding.
     static const std::map<std::string, void (PanelGame::*)()>& adButtonClicks();
     // "ADV_SHOW_SUC": applies the reward of an ad point once, when the message answers a
-    // request this run sent and has not seen answered (see rewardAdv).
+    // request this run sent and has not seen answered.
     void onMsgAdvShow(const std::any& data);
     // "ADV_SHOW_FAIL": the small-man clock paused for a refused ad runs again.
     void onMsgAdvShowFail(const std::any& data);
-    // The reward of one ad point, applied without asking whose request it answers.
-    void rewardAdv(const AdvUserData& e);
     void refreshHoleAdBtn();
     void refreshAdPrizeBoxBtn();
     void onMsgMainGameKeyEated(const std::any& data);
@@ -291,6 +289,8 @@ private:
     // Ad buttons: whether a request of this run may be rewarded (and was), the small-man
     // requests whose clock was paused and is not resumed yet.
     bool takeAnsweredRequest(const AdvUserData& e);
+    // The reward of one ad point, applied without asking whose request it answers.
+    void rewardAdv(const AdvUserData& e);
     void requestGuarded(const char* button, const char* item, const char* advName);
     void requestSmallManBoost(const char* button, const char* item, const char* advName);
     void stopStartPageTween(tween::SequencePtr& seq);
