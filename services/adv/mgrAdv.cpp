@@ -84,6 +84,8 @@ void mgrAdv::reset() {
     nextPendingId_ = 0;
     lastRequestId_ = 0;
     answeringRequestId_ = 0;
+    answeringAdvName_.clear();
+    answeringParam_.reset();
     resultTimeoutSeconds = DEFAULT_RESULT_TIMEOUT;
 }
 
@@ -240,9 +242,20 @@ void mgrAdv::sendResult(const char* msg, const AdvUserData& data, uint64_t reque
     // Restored afterwards: a listener may itself cause another result to be sent.
     struct Answering {
         uint64_t outer;
-        explicit Answering(uint64_t id) : outer(answeringRequestId_) { answeringRequestId_ = id; }
-        ~Answering() { answeringRequestId_ = outer; }
-    } answering(requestId);
+        std::string outerName;
+        std::optional<std::string> outerParam;
+        Answering(uint64_t id, const AdvUserData& d)
+            : outer(answeringRequestId_), outerName(answeringAdvName_), outerParam(answeringParam_) {
+            answeringRequestId_ = id;
+            answeringAdvName_ = d.advName;
+            answeringParam_ = d.param;
+        }
+        ~Answering() {
+            answeringRequestId_ = outer;
+            answeringAdvName_ = outerName;
+            answeringParam_ = outerParam;
+        }
+    } answering(requestId, data);
     QKEventDispatcher::DispatchEventImm(msg, data);
 }
 

@@ -81,6 +81,18 @@ public:
                             bool ignoreCheck = false, bool showLoading = false,
                             const std::optional<std::vector<std::string>>& multitonRewardMsg = std::nullopt);
     static bool checkActive(const std::string& advName, bool checkGuide = false);
+    // What checkActive decides a point by, all but its random draw: whether the fixed
+    // rules (row, type, count, cooldowns) let it pass once the draw passes, and the show
+    // ratio the draw is made against. checkActive may answer differently from one call
+    // to the next only through the draw while these stay equal, so a screen that must
+    // not re-roll a shown button asks checkActive again only when they change.
+    struct ActiveInputs {
+        bool allowed = false;
+        bool drawn = false; // the answer takes a draw against `ratio`
+        int ratio = 0;
+        bool operator==(const ActiveInputs&) const = default;
+    };
+    static ActiveInputs activeInputs(const std::string& advName);
     static bool hasAdv(const std::string& advName);
     static db_d::RowRef<db_d::adv_db> getAdvDb(const std::string& advName);
     static int getMaxCount(const std::string& adName);
@@ -115,12 +127,19 @@ public:
     //   if (mgrAdv::dispatchAdv("unlock_skin", "602")) keep(mine);
     static uint64_t nextRequestId() { return nextPendingId_ + 1; }
     static uint64_t answeringRequestId() { return answeringRequestId_; }
+    // True while a result is being delivered and `e` names the point and parameter of
+    // the request it answers: a message sent by a listener during that delivery with
+    // another point or parameter does not pass for the answer.
+    static bool answeringMatches(const AdvUserData& e) {
+        return answeringRequestId_ != 0 && e.advName == answeringAdvName_ && e.param == answeringParam_;
+    }
 
     // Tests: all static state back to before the first creation.
     static void reset();
 
 private:
     static void initState();
+    static bool decideActive(const std::string& advName, bool draw, bool log, ActiveInputs* inputs);
     static void registerHandlers();
     static void installViewHooks();
     static void dispatchToSdk(const db_d::adv_db& row, const std::string& advName,
@@ -150,4 +169,6 @@ private:
     static inline uint64_t nextPendingId_ = 0;
     static inline uint64_t lastRequestId_ = 0;
     static inline uint64_t answeringRequestId_ = 0;
+    static inline std::string answeringAdvName_;
+    static inline std::optional<std::string> answeringParam_;
 };

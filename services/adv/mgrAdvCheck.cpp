@@ -118,45 +118,63 @@ int positionOf(const std::vector<int32_t>& list, int value) {
 
 } // namespace
 
-bool mgrAdv::checkActive(const std::string& advName, bool /*checkGuide*/) {
-    auto row = db::adv_db(advName);
-    if (!row) {
-        kestle::Log::info("广告db无效");
+// One decision of checkActive. Without `draw` the random draw is not taken: the
+// answer is then the one of a draw that passes, and `inputs` says what the draw would
+// be made against. `log` writes the refusals of the fixed rules.
+bool mgrAdv::decideActive(const std::string& advName, bool draw, bool log, ActiveInputs* inputs) {
+    auto refuse = [log](const char* why) {
+        if (log) kestle::Log::info(why);
         return false;
-    }
+    };
+    ActiveInputs in;
+    auto finish = [&](bool allowed) {
+        in.allowed = allowed;
+        if (inputs) *inputs = in;
+        return allowed;
+    };
+    auto row = db::adv_db(advName);
+    if (!row) return finish(refuse("广告db无效"));
     const bool debugVideo = build_config::DEBUG_MODE && row->advType == AdvType::video;
-    if (debugVideo) return true;
+    if (debugVideo) return finish(true);
 
     auto type = advCnf.find(row->advType);
-    if (type == advCnf.end() || !type->second.enable || type->second.nextTime > now()) {
-        kestle::Log::info("广告无次数或广告类型CD中");
-        return false;
-    }
+    if (type == advCnf.end() || !type->second.enable || type->second.nextTime > now())
+        return finish(refuse("广告无次数或广告类型CD中"));
 
     const int maxCount = getMaxCount(advName);
     auto counted = advData.find(advName);
     const bool hasCount = counted != advData.end() ? counted->second < maxCount : maxCount > 0;
-    if (!hasCount) {
-        kestle::Log::info("广告点无次数");
-        return false;
-    }
+    if (!hasCount) return finish(refuse("广告点无次数"));
 
     int index = row->copIndex;
     if (row->advType == AdvType::banner) {
-        if (row->bGridAd) return ratioPasses(getCopRatByKey(row->copKey, row->copIndex, row->defaultRate));
+        if (row->bGridAd) {
+            in.drawn = true;
+            in.ratio = getCopRatByKey(row->copKey, row->copIndex, row->defaultRate);
+            return finish(draw ? ratioPasses(in.ratio) : in.ratio >= 1);
+        }
         index = positionOf(db::cop_db::ad_banner_switchs, row->copIndex + 1);
-        if (index < 0) return false;
+        if (index < 0) return finish(false);
     } else if (row->advType == AdvType::interstitial) {
         index = positionOf(db::cop_db::ad_interstitial_switchs, row->copIndex + 1);
-        if (index < 0) return false;
+        if (index < 0) return finish(false);
     }
 
-    if (!ratioPasses(getCopRatByKey(row->copKey, index, row->defaultRate))) return false;
+    in.drawn = true;
+    in.ratio = getCopRatByKey(row->copKey, index, row->defaultRate);
+    if (draw ? !ratioPasses(in.ratio) : in.ratio < 1) return finish(false);
 
     auto point = advPointCnf.find(advName);
-    if (point != advPointCnf.end() && point->second.nextTime > now()) {
-        kestle::Log::info("广告点CD中");
-        return false;
-    }
-    return true;
+    if (point != advPointCnf.end() && point->second.nextTime > now()) return finish(refuse("广告点CD中"));
+    return finish(true);
+}
+
+bool mgrAdv::checkActive(const std::string& advName, bool /*checkGuide*/) {
+    return decideActive(advName, true, true, nullptr);
+}
+
+mgrAdv::ActiveInputs mgrAdv::activeInputs(const std::string& advName) {
+    ActiveInputs in;
+    decideActive(advName, false, false, &in);
+    return in;
 }

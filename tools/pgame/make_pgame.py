@@ -187,6 +187,13 @@ def com_guide_item():
                          com("cc_comHandClick", 288, 512, 80, 80)]}
 
 
+# Buttons with a countdown text "label" (hidden until a cooldown or a chest runs).
+COUNTDOWN_BUTTONS = {"CC_buttonInfiniteCapacityAd", "CC_buttonCapacityAd", "CC_buttonHoleScaleAd",
+                     "CC_buttonHoleUpSell", "CC_buttonHaveAttractAd", "CC_buttonSuperDoubleMode19",
+                     "CC_buttonXiFuAd", "CC_buttonMode18AddSpeedAd", "cc_buttonShootAutoPressSpeed",
+                     "cc_buttonSilverChest", "cc_buttonGoldChest", "cc_buttonDiamondChest"}
+
+
 def panel_game_item():
     ch = []
     ch.append({"src": "ui://pgame/CustomJoyStick", "name": "cc_joystick", "x": 0, "y": 0})
@@ -207,8 +214,8 @@ def panel_game_item():
         {"src": "ui://pgame/CustomMode19ExpProgress", "name": "cc_comMode19Exp", "x": 138, "y": 84, "visible": False},
         {"src": "ui://pgame/CustomMode19EnergyProgress", "name": "cc_comMode19Energy", "x": 138, "y": 120,
          "visible": False},
-        com("cc_comMoneyTip", 10, 160, 200, 40, visible=False),
-        com("cc_comDiamondTip", 10, 200, 200, 40, visible=False),
+        {"src": "ComMoneyTip", "name": "cc_comMoneyTip", "x": 10, "y": 160, "visible": False},
+        {"src": "ComDiamondTip", "name": "cc_comDiamondTip", "x": 10, "y": 200, "visible": False},
     ]
     # Mode displays and boss-fight controls.
     ch += [
@@ -241,13 +248,15 @@ def panel_game_item():
             "cc_buttonAdStartStronger", "cc_buttonAdAddScaleLv5", "cc_buttonAdAddSpeedLv10", "cc_buttonAdPrizeBox",
             "CC_buttonXiFuAd", "CC_buttonMode18AddSpeedAd"]
     for i, name in enumerate(left):
-        ch.append(button(name, 0, 260 + 20 * i, "", visible=False))
+        src = "ButtonCountdown" if name in COUNTDOWN_BUTTONS else "Button"
+        ch.append(button(name, 0, 260 + 20 * i, "", src=src, visible=False))
     right = ["cc_buttonSilverChest", "cc_buttonGoldChest", "cc_buttonDiamondChest", "cc_buttonSign",
              "cc_buttonVipGift", "CC_buttonInviteReward", "CC_buttonLaunchReward", "CC_buttonRewardJump",
              "CC_buttonSetting", "CC_buttonAddDesktop", "CC_buttonLeisure", "CC_buttonShare", "CC_buttonVideoShare",
              "cc_buttonDouyinFollow", "cc_buttonRank"]
     for i, name in enumerate(right):
-        src = "ButtonVideoShare" if name == "CC_buttonVideoShare" else "Button"
+        src = ("ButtonVideoShare" if name == "CC_buttonVideoShare"
+               else "ButtonCountdown" if name in COUNTDOWN_BUTTONS else "Button")
         ch.append(button(name, 376, 260 + 20 * i, "", src=src, visible=False))
     ch.append(button("CC_buttonPrivacy", 376, 560, "", src="ButtonPrivacy", visible=False))
     ch.append(com("CC_comJumpSingle", 376, 600, 190, 100))
@@ -258,7 +267,7 @@ def panel_game_item():
         button("CC_buttonSkin", 10, 680, "皮肤"),
         button("CC_buttonLeftModeChange", 10, 740, "模式", visible=False),
         button("cc_buttonMoreMode", 366, 740, "更多模式", visible=False),
-        button("cc_buttonShootAutoPressSpeed", 188, 700, "", visible=False),
+        button("cc_buttonShootAutoPressSpeed", 188, 700, "", src="ButtonCountdown", visible=False),
         group("cc_groupLongPressAutoSpeed", 188, 700),
         com("cc_comShootCoinTip", 138, 640, 300, 50, visible=False),
         {"src": "ComUpgrade", "name": "cc_comUpgrade", "x": 0, "y": 640, "visible": False},
@@ -276,6 +285,8 @@ def pgame_items():
         mode_button_item(),
         titled_button_item("ButtonAttack", 100, 100, "#aa3333",
                            [text("label", 4, 70, "", 16)]),
+        titled_button_item("ButtonCountdown", 200, 64, "#3a7bd5",
+                           [dict(text("label", 4, 40, "", 16), visible=False)]),
         titled_button_item("ButtonPrivacy", 180, 50, "#555555",
                            [text("normalText", 10, 12, "隐私", 20), text("qqText", 10, 12, "隐私设置", 20)]),
         # The video button shows one of its three states at a time (the panel picks it).
@@ -291,6 +302,11 @@ def pgame_items():
         com_continue_item(),
         com_fish_boss_attack_item(),
         com_guide_item(),
+        {"name": "ComMoneyTip", "type": "component", "width": 200, "height": 40, "opaque": False,
+         "children": [text("label", 10, 6, "", 22)]},
+        # The diamonds of the fly-in, "diamond1" onwards.
+        {"name": "ComDiamondTip", "type": "component", "width": 200, "height": 40, "opaque": False,
+         "children": [image("diamond%d" % i, 0, 0, 32, 32) for i in range(1, 6)]},
         widget_placeholder("CustomMode18Score", 200, 40, "#224422"),
         widget_placeholder("CustomMode19Score", 200, 40, "#224444"),
         widget_placeholder("CustomMode18ExpProgress", 300, 28, "#333355"),

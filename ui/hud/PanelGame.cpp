@@ -58,7 +58,13 @@ const std::map<std::string, Handler>& clickHandlers() {
             {"buttonSign", &PanelGame::on_click_buttonSign},
             {"buttonLaunchReward", &PanelGame::on_click_buttonLaunchReward},
             {"buttonInviteReward", &PanelGame::on_click_buttonInviteReward},
+            {"buttonLvupSpeed", &PanelGame::on_click_buttonLvupSpeed},
+            {"buttonLvupRadius", &PanelGame::on_click_buttonLvupRadius},
+            {"buttonLvupCapacity", &PanelGame::on_click_buttonLvupCapacity},
+            {"buttonLvupTimer", &PanelGame::on_click_buttonLvupTimer},
+            {"buttonLvupPower", &PanelGame::on_click_buttonLvupPower},
         };
+        h.insert(PanelGame::adButtonClicks().begin(), PanelGame::adButtonClicks().end());
         return h;
     }();
     return m;
@@ -241,16 +247,17 @@ const std::vector<PanelGame::MessageRegistration>& PanelGame::messageTable() {
     // In registration order. A null handler belongs to a part of the panel that is not
     // built yet and is not registered.
     static const std::vector<MessageRegistration> table = {
-        {"ADV_SHOW_SUC", "onMsgAdvShow", nullptr},
-        {"PLAYER_ITEM_MONEY_CHANGED", "onMsgPlayerItemMoneyChange", nullptr},
+        {"ADV_SHOW_SUC", "onMsgAdvShow", &P::onMsgAdvShow},
+        {"ADV_SHOW_FAIL", "onMsgAdvShowFail", &P::onMsgAdvShowFail},
+        {"PLAYER_ITEM_MONEY_CHANGED", "onMsgPlayerItemMoneyChange", &P::onMsgPlayerItemMoneyChange},
         {"MSG_JOY_STICKER_BEGIN", "onMsgJoyStickerBegin", &P::onMsgJoyStickerBegin},
         {"SDK_GET_SHORTCUT_STATE_SUC", "onMsgGetShortcutStateSuc", &P::onMsgGetShortcutStateSuc},
         {"SDK_INSTALL_SHORTCUT_SUC", "onMsgInstallShortcutSuc", &P::onMsgInstallShortcutSuc},
         {"MSG_GOT_LAUNCH_REWARD", "onMsgGotLaunchReward", &P::onMsgGotLaunchReward},
-        {"MSG_RECEIVE_MONEY", "onMsgReceiveMoney", nullptr},
+        {"MSG_RECEIVE_MONEY", "onMsgReceiveMoney", &P::onMsgReceiveMoney},
         {"VIDEO_RECORDER_STATUS_CHANGED", "onMsgVideoRecorderStatusChanged", &P::onMsgVideoRecorderStatusChanged},
-        {"MSG_ENTER_UPGRADE_MACHINE", "onMsgEnterUpgradeMachine", nullptr},
-        {"MSG_EXIT_UPGRADE_MACHINE", "onMsgExitUpgradeMachine", nullptr},
+        {"MSG_ENTER_UPGRADE_MACHINE", "onMsgEnterUpgradeMachine", &P::onMsgEnterUpgradeMachine},
+        {"MSG_EXIT_UPGRADE_MACHINE", "onMsgExitUpgradeMachine", &P::onMsgExitUpgradeMachine},
         {"MSG_SHOW_CONTINUE_UI", "onMsgShowContinueUi", &P::onMsgShowContinueUi},
         {"MSG_ADAPT_MODE_UI", "onMsgAdaptModeUi", &P::onMsgAdaptModeUi},
         {"REFRESH_EATED_OBJECT_PROGRESS", "onMsgRefreshEatedObjectProgress", &P::onMsgRefreshEatedObjectProgress},
@@ -262,7 +269,7 @@ const std::vector<PanelGame::MessageRegistration>& PanelGame::messageTable() {
         {"MSG_REFRESH_MAIN_SHARE_VIDEO_STATUS", "onMsgRefreshMainShareVideoStatus", &P::onMsgRefreshMainShareVideoStatus},
         {"MSG_CLOSE_CHEST_DIALOG", "onMsgCloseChestDialog", &P::onMsgCloseChestDialog},
         {"MSG_RECEIVE_CHEST_REWARD", "onMsgReceiveChestReward", &P::onMsgReceiveChestReward},
-        {"ITEM_CHANGE", "onMsgItemChange", nullptr},
+        {"ITEM_CHANGE", "onMsgItemChange", &P::onMsgItemChange},
         {"MSG_REFRESH_PLAYER_KILL_ENEMY_COUNT", "onMsgRefreshPlayerKillEnemyCount", nullptr},
         {"MSG_REFRSH_RANK_DATA", "onMsgRefreshRankData", nullptr},
         {"MSG_REFRSH_DUI_ZHAN_LEFT_TIME", "onMsgRefreshDuiZhanLeftTime", nullptr},
@@ -288,7 +295,7 @@ const std::vector<PanelGame::MessageRegistration>& PanelGame::messageTable() {
         {"MSG_VERRIN_FISH_BOSS_SHOW_ATTACK_UI", "onMsgVerrinFishBossShowAttackUi", nullptr},
         {"MSG_VERRIN_GAME_FAIL", "onMsgVerrinGameFail", nullptr},
         {"MSG_VERRIN_GAME_SUC", "onMsgVerrinGameSuc", nullptr},
-        {"MSG_MAIN_GAME_KEY_EATED", "onMsgMainGameKeyEated", nullptr},
+        {"MSG_MAIN_GAME_KEY_EATED", "onMsgMainGameKeyEated", &P::onMsgMainGameKeyEated},
         {"MSG_SHOOTER_KILLED_MONST_PROGRESS_CHANGED", "onShooterKilledMonstProgressChanged", nullptr},
     };
     return table;

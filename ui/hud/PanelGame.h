@@ -32,10 +32,15 @@
 #include "platform/wexa/Text.h"
 #include "progress/OrderedDict.h"
 #include "progress/mgrGame.h"
+#include "services/adv/AdvUserData.h"
+#include "services/adv/mgrAdv.h"
 
 #include <any>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,31 +156,83 @@ public:
     // is shown.
     bool isWaitingForStart() const;
 
+    // ---- ad buttons and the rewards of rewarded ads (PanelGameAds.cpp) ----------------
+    static constexpr const char* WAIT_TEXT = "请稍后";
+    // Keys of mode 26 that open the prize box without an ad.
+    static constexpr int PRIZE_BOX_FREE_KEYS = 3;
+    void on_click_buttonCapacityAd();
+    void on_click_buttonHoleScaleAd();
+    void on_click_buttonHoleUpSell();
+    void on_click_buttonInfiniteCapacityAd();
+    void on_click_buttonXiFuAd();
+    void on_click_buttonMode18AddSpeedAd();
+    void on_click_buttonSuperDoubleMode19();
+    void on_click_buttonShootAutoPressSpeed();
+    void on_click_buttonHaveAttractAd();
+    void on_click_buttonAdAddTime();
+    void on_click_buttonAdAddSpeed();
+    void on_click_buttonAdStartStronger();
+    void on_click_buttonAdAddScaleLv5();
+    void on_click_buttonAdAddSpeedLv10();
+    void on_click_buttonAdPrizeBox();
+    // The ad buttons' click handlers by field name, for the node binding.
+    static const std::map<std::string, void (PanelGame::*)()>& adButtonClicks();
+    // "ADV_SHOW_SUC": applies the reward of an ad point once, when the message answers a
+    // request this run sent and has not seen answered.
+    void onMsgAdvShow(const std::any& data);
+    // "ADV_SHOW_FAIL": the small-man clock paused for a refused ad runs again.
+    void onMsgAdvShowFail(const std::any& data);
+    void refreshHoleAdBtn();
+    void refreshAdPrizeBoxBtn();
+    void onMsgMainGameKeyEated(const std::any& data);
+
     // ---- hole upgrades (bIngoreCost: paid by a rewarded ad, nothing is charged) --------
     void doClickUpgradeSpeed(bool bIngoreCost);
     void doClickUpgradeCapacity(bool bIngoreCost);
     void doClickUpgradeRadius(bool bIngoreCost, int addLv);
     void doClickUpgradeTimer(bool bIngoreCost, int addLv);
     void doClickUpgradePower(bool bIngoreCost, int addLv);
+    void on_click_buttonLvupSpeed();
+    void on_click_buttonLvupRadius();
+    void on_click_buttonLvupCapacity();
+    void on_click_buttonLvupTimer();
+    void on_click_buttonLvupPower();
+    // The money price of the upgrade to `level` on the showing stage (nothing when the
+    // stage has no price), and its text: the mantissa rounded up to two decimals in
+    // decimal, in its shortest form, then the unit ("12.341K" -> "12.35K").
+    static std::optional<ItemMoney> upgradePrice(int level);
+    static std::string upgradePriceText(const ItemMoney& price);
+
+    // ---- HUD stats ---------------------------------------------------------------------
+    void refreshSpeed();
+    void refreshRadius();
+    void refreshHoleTime();
+    void refreshCapacity();
+    void refreshTitle();
+    void refreshHolePower();
+    // The eat-progress bar (0..100) and, in mode 26, the energy marks.
+    void refreshEatedProgress(float value);
+    void refreshEatedProgressCount(int value);
+    void refreshMainGameGuide();
+    void diamondFly();
+    void onMsgPlayerItemMoneyChange(const std::any& data);
+    void onMsgItemChange(const std::any& data);
+    void onMsgEnterUpgradeMachine(const std::any& data);
+    void onMsgExitUpgradeMachine(const std::any& data);
+    void onMsgReceiveMoney(const std::any& data);
+
+    // ---- the one-second refresh: ad buttons, cooldown and chest labels -------------------
+    void refreshTimer();
+    // The ad manager's answer for `point`, asked again only when what it decides by
+    // (all but its random draw) has changed, so a shown button is not re-rolled on
+    // every refresh.
+    bool adPointActive(const std::string& point);
 
     // ---- displays drawn by the HUD counters, ad buttons and mode displays --------------
     // (not drawn yet: each leaves its nodes as they are)
-    void refreshSpeed() {}
-    void refreshRadius() {}
-    void refreshHoleTime() {}
-    void refreshCapacity() {}
-    void refreshTitle() {}
-    void refreshHolePower() {}
-    void refreshEatedProgress(float /*ratio*/) {}
-    void refreshEatedProgressCount(int /*count*/) {}
-    void refreshTimer() {}
-    void refreshHoleAdBtn() {}
-    void refreshAdPrizeBoxBtn() {}
     void refreshAttempInfo() {}
     void refreshShootBtnsStatus() {}
     void refreshShooterKillMonsterProgress() {}
-    void refreshMainGameGuide() {}
-
     // ---- chest and channel buttons (PanelGameChannel.cpp) -------------------------------
     // The toast when a finished recording is too short to share.
     static constexpr const char* SHORT_RECORDING_TEXT_HEAD = "录屏时长不足";
@@ -274,6 +331,18 @@ private:
     static void orderRow(wexa::List* list, progress::OrderedDict<std::string, PanelGameModeInfo>& row,
                          const std::vector<int>& order, const std::vector<int>& visibleModes);
 
+    // Ad buttons: whether a request of this run may be rewarded (and was), the small-man
+    // requests whose clock was paused and is not resumed yet.
+    bool takeAnsweredRequest(const AdvUserData& e);
+    // The reward of one ad point, applied without asking whose request it answers.
+    void rewardAdv(const AdvUserData& e);
+    void requestGuarded(const char* button, const char* item, const char* advName);
+    void requestSmallManBoost(const char* button, const char* item, const char* advName);
+    void stopStartPageTween(tween::SequencePtr& seq);
+    void unlockModeByAdv(const AdvUserData& e);
+    std::set<uint64_t> honouredAdvRequests_;
+    std::set<uint64_t> smallManPausedRequests_;
+
     std::vector<std::string> bindErrors_;
     bool bound_ = false;
     bool started_ = false;
@@ -281,6 +350,11 @@ private:
     float baseStageNextWait_ = BASE_STAGE_FIRST_RETRY;
     Timer refreshTimerLoop_, modeLockLoop_, baseStageRetry_, resetStageLater_, guideAfterContinue_;
     std::vector<std::string> lockHeldItems_;
+    struct AdAnswer {
+        mgrAdv::ActiveInputs inputs;
+        bool active = false;
+    };
+    std::map<std::string, AdAnswer, std::less<>> adAnswers_;
     bool unlockAllVariant_ = false;
     bool startedFromContinue_ = false;
     bool offerOpenedThisTouch_ = false;

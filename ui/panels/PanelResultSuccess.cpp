@@ -171,7 +171,7 @@ void PanelResultSuccess::on_click_buttonOk() {
 
 void PanelResultSuccess::on_click_buttonAd() {
     kestle::Log::info("---> on_click_buttonAd");
-    mgrAdv::dispatchAdv(AD_DOUBLE_DIAMOND);
+    requests.ask(AD_DOUBLE_DIAMOND);
 }
 
 void PanelResultSuccess::on_click_buttonContinueClose() {
@@ -200,7 +200,9 @@ void PanelResultSuccess::on_click_buttonShare() {
 
 void PanelResultSuccess::onMsgAdvShow(const std::any& data) {
     const auto* d = std::any_cast<AdvUserData>(&data);
-    if (!d || d->advName != AD_DOUBLE_DIAMOND || finished_) return;
+    // Only the answer to this panel's own request doubles: another screen's success of
+    // the same point, a repeated one or one nobody asked for pays nothing.
+    if (!d || finished_ || !requests.answers(*d, AD_DOUBLE_DIAMOND)) return;
     // The label shows what is paid while the panel closes.
     if (labelRewardNum) labelRewardNum->setText("+" + std::to_string(diamondAmount * 2));
     if (mItem::Inst) mItem::Inst->addItem(kDiamondItem, diamondAmount * 2, -1);

@@ -8,6 +8,8 @@
 // amount paid. The continue-style close pays the shown reward too: it replaces the OK
 // button, and a reward on screen that no button pays would be lost.
 #pragma once
+#include "ui/panels/offers/OfferFrame.h"
+
 #include "gameplay/stage/StagePanels.h"
 
 #include "framework/view/PanelBase.h"
@@ -82,4 +84,5 @@ private:
     void finish();
     void bannerStep(float openedAt);
     bool finished_ = false;
+    offer_frame::OfferRequests requests;
 };

@@ -107,12 +107,16 @@ protected:
             adv[name] = {{"advName", name}, {"advType", "video"}, {"tag", "tag_" + name}};
         for (int id = 500; id <= 550; ++id) doc["item_db"][std::to_string(id)] = {{"id", std::to_string(id)}, {"initCount", 0}};
         doc["item_db"]["820"] = {{"id", "820"}, {"initCount", 0}};
+        for (const char* id : {"702", "703", "708", "830"}) doc["item_db"][id] = {{"id", id}, {"initCount", 1}};
         for (const Skin& s : skins)
             doc["skin_template_db"][std::to_string(s.id)] = {
                 {"id", std::to_string(s.id)}, {"bAd", true}, {"needAdCount", 1}, {"bCleaner", s.cleaner},
                 {"bTornado", s.tornado}, {"openYear", 2020}, {"openMonth", 1}, {"openDay", 1}};
+        editConfig(doc);
         progress_test::loadConfig(doc.dump());
     }
+    // A test fixture's own additions to the configuration.
+    virtual void editConfig(kestle::Json& /*doc*/) {}
     void setActive(std::set<std::string> points) {
         activePoints = std::move(points);
         applyConfig();

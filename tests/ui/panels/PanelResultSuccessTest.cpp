@@ -8,14 +8,17 @@
 #include "ui/panels/PanelResultSuccess.h"
 
 #include "services/adv/AdvUserData.h"
+#include "services/adv/mgrAdv.h"
 
 #include "progress/mgrGame.h"
 #include "progress/video/mgrVideoRecorder.h"
 
+#include "framework/config/build_config.h"
 #include "framework/config/cop_db.h"
 #include "framework/view/Director.h"
 #include "framework/view/ViewBase.h"
 #include "platform/kestle/Engine.h"
+#include "platform/kestle/Json.h"
 #include "platform/wexa/Package.h"
 
 namespace {
@@ -34,6 +37,8 @@ protected:
         startGame();
     }
     void TearDown() override {
+        build_config::DEBUG_MODE = false;
+        mgrAdv::reset();
         mgrVideoRecorder::resetStatics();
         panel_test::resetPanels();
         ViewBase::setPackageLoader(nullptr);
@@ -111,21 +116,39 @@ TEST_F(ResultPanel, DiamondModePaysOneHundredOrTwoHundredForTheVideoOnce) {
     QKEventDispatcher::DispatchEventImm("ADV_SHOW_SUC", AdvUserData{"result_other", {}, false, 1});
     EXPECT_EQ(diamonds(), before);
     EXPECT_EQ(continued, 0);
+    // Nor does a success of its own point that answers no request of the panel.
     QKEventDispatcher::DispatchEventImm("ADV_SHOW_SUC", AdvUserData{PanelResultSuccess::AD_DOUBLE_DIAMOND, {}, false, 1});
+    EXPECT_EQ(diamonds(), before);
+    EXPECT_EQ(continued, 0);
+    p->on_click_buttonOk();
+    EXPECT_EQ(diamonds(), before + 100);
+    EXPECT_EQ(continued, 1);
+    EXPECT_EQ(mgrGame::getPlayerItemMoney(), ItemMoney{});
+}
+
+TEST_F(ResultPanel, DoublingPaysOnlyTheAnswerToItsOwnRequestOnce) {
+    // The doubling point as a video on the demo channel, which answers after a second.
+    kestle::Json doc = kestle::Json::parse(progress_test::defaultConfig());
+    doc["adv_db"][PanelResultSuccess::AD_DOUBLE_DIAMOND] = {{"advName", PanelResultSuccess::AD_DOUBLE_DIAMOND},
+                                                            {"advType", "video"}};
+    progress_test::loadConfig(doc.dump());
+    build_config::DEBUG_MODE = true;
+    db::cop_db::b_use_diamond = 1;
+    const int before = diamonds();
+    auto p = open({3, "K"});
+    EXPECT_TRUE(shown(p->buttonAd));
+
+    // Another screen's request of the same point is answered: the panel pays nothing.
+    ASSERT_TRUE(mgrAdv::dispatchAdv(PanelResultSuccess::AD_DOUBLE_DIAMOND));
+    for (int i = 0; i < 70; ++i) step();
+    EXPECT_EQ(diamonds(), before);
+    EXPECT_EQ(continued, 0);
+
+    p->on_click_buttonAd();
+    for (int i = 0; i < 70; ++i) step();
     EXPECT_EQ(diamonds(), before + 200);
     EXPECT_EQ(labelAtContinue, "+200");
     EXPECT_EQ(continued, 1);
-    // Neither a repeated success nor OK pays again.
-    QKEventDispatcher::DispatchEventImm("ADV_SHOW_SUC", AdvUserData{PanelResultSuccess::AD_DOUBLE_DIAMOND, {}, false, 1});
-    p->on_click_buttonOk();
-    EXPECT_EQ(diamonds(), before + 200);
-    EXPECT_EQ(continued, 1);
-    EXPECT_EQ(mgrGame::getPlayerItemMoney(), ItemMoney{});
-
-    auto q = open({3, "K"});
-    q->on_click_buttonOk();
-    EXPECT_EQ(diamonds(), before + 300);
-    EXPECT_EQ(continued, 2);
 }
 
 TEST_F(ResultPanel, ContinueStyleCloseShowsContinueAndPaysTheShownReward) {
