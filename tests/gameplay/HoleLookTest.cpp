@@ -15,6 +15,7 @@
 #include "framework/res/ResKestle.h"
 #include "framework/res/ResLoader.h"
 #include "framework/res/mgrDownload.h"
+#include "platform/kestle/Animator.h"
 #include "platform/kestle/Json.h"
 #include "platform/kestle/Light.h"
 #include "platform/kestle/MeshRenderer.h"
@@ -436,6 +437,54 @@ TEST_F(HoleLook, WhirlwindHiddenWhileLoadingStaysHidden) {
     QKEventDispatcher::DispatchEvent("MSG_SHOW_CONTINUE_UI");
     pump();
     EXPECT_FALSE(hole->mainGameXuanFengEffObj->activeSelf());
+}
+
+TEST_F(HoleLook, JoystickPlaysAttackAndIdleOnTheSkinModelExceptDuringTheMove) {
+    cacheTemplate(kSkinA, R"({"name": "modelA", "components": [{"type": "Animator", "fields": {"controller": {
+        "layers": [{"name": "Base", "defaultState": "idle",
+          "states": [{"name": "idle", "duration": 1, "loop": true}, {"name": "atk", "duration": 1, "loop": true}]}]}}}]})");
+    wear(602);
+    auto* anim = hole->currUsingSkinObject->getComponent<kestle::Animator>();
+    ASSERT_TRUE(anim);
+    runFrames(1);
+    QKEventDispatcher::DispatchEvent("MSG_JOY_STICKER_BEGIN");
+    pump();
+    runFrames(1);
+    EXPECT_TRUE(anim->currentState(0).isName("atk"));
+    QKEventDispatcher::DispatchEvent("MSG_JOY_STICKER_END");
+    pump();
+    runFrames(1);
+    EXPECT_TRUE(anim->currentState(0).isName("idle"));
+
+    QKEventDispatcher::DispatchEvent("MSG_START_MOVE_TO_NEXT");
+    pump();
+    runFrames(1);
+    EXPECT_TRUE(hole->bAutoMoving);
+    EXPECT_TRUE(anim->currentState(0).isName("atk")) << "the move itself attacks";
+    QKEventDispatcher::DispatchEvent("MSG_JOY_STICKER_END");
+    pump();
+    runFrames(1);
+    EXPECT_TRUE(anim->currentState(0).isName("atk")) << "the player's joystick is ignored during the move";
+    QKEventDispatcher::DispatchEvent("MSG_COMPLETE_MOVE_TO_NEXT");
+    pump();
+    runFrames(1);
+    EXPECT_FALSE(hole->bAutoMoving);
+    EXPECT_TRUE(anim->currentState(0).isName("idle"));
+}
+
+TEST_F(HoleLook, SaucerDownTimerStopsWithTheHole) {
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "hole kept" : "hole removed");
+        progress_test::MessageLog msgs({"MSG_UFO_NON_ENERGY"});
+        hole->ufoBombEffHolder = Handle<GameObject>(GameObject::create("bombHolder", &hole->gameObject()));
+        QKEventDispatcher::DispatchEvent("MSG_UFO_BOMB");
+        pump();
+        EXPECT_FALSE(hole->UFOOwnSkinObject->activeSelf());
+        if (!keep) kestle::destroy(hole);
+        runFrames(80);
+        pump();
+        EXPECT_EQ(msgs.count("MSG_UFO_NON_ENERGY"), keep ? 1u : 0u);
+    }
 }
 
 // --- the ring ------------------------------------------------------------------------------
