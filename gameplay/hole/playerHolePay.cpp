@@ -43,8 +43,6 @@ std::string shortFloat(float v) {
 }
 } // namespace
 
-void playerHoleRealScript::onBegin() { registerMessages(); }
-
 void playerHoleRealScript::registerMessages() {
     using D = QKEventDispatcher;
     D::RegisterEvent("MSG_ENTER_MONEY_MACHINE_COLLIDER", this, [this](const std::any&) { onMsgEnterMoneyMachineCollider(); });
@@ -75,6 +73,7 @@ void playerHoleRealScript::adaptHoleCapacity() {
     const float count = static_cast<float>(eatedObjectList.size());
     const bool full = !isNeverFullMode(mgrGame::usingModeId) && mgrGame::getHoleCapaticty() <= count;
     changeHoleCapacityFullStatus(full);
+    adaptCleanBeibao();
 }
 
 void playerHoleRealScript::cleanEatedObjecgtList() {
@@ -84,6 +83,7 @@ void playerHoleRealScript::cleanEatedObjecgtList() {
         list->clear();
     }
     currStageEatedCount = 0;
+    adaptCleanBeibao();
 }
 
 void playerHoleRealScript::onMsgEnterMoneyMachineCollider() {
@@ -135,6 +135,7 @@ void playerHoleRealScript::onMsgObjectEatedSuccessed(EatableObjectScript& e) {
 
 void playerHoleRealScript::swallowPrizeBox() {
     mgrGame::bMainGameEatedPrizeBox = true;
+    later(0.1f, [](playerHoleRealScript& h) { h.refreshUsingSkin(); });
     if (auto* eff = mainGameChangeSkinEffObj.get()) {
         if (eff->childCount() > 0)
             if (auto* ps = eff->child(0)->getComponent<kestle::ParticleSystem>()) ps->play();

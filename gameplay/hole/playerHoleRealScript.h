@@ -6,8 +6,14 @@
 // It handles each swallowed object ("MSG_OBJECT_EATED_SUCCESSED"): the load, the eaten
 // points and what the mode pays (money, score, experience, power, soldiers) with a
 // floating text; the money machine's contact messages open the doors and re-apply the
-// full rule; the capacity buffs re-apply it too. Skins, indicators and the mode bodies
-// are the hole's look and come with their own handlers.
+// full rule; the capacity buffs re-apply it too.
+//
+// The look (playerHoleLook.cpp, playerHoleSkin.cpp, playerHoleEffects.cpp): the skin
+// model (pooled per skin) and the cover colour, the mode bodies (rim, tornado in mode 6,
+// cleaner in mode 7, saucer in mode 19) with their eat checks, the point light of the
+// scale level, the three guide arrows (re-evaluated every 0.1 s, aimed every frame), the
+// boss-mode magnet and level ring, and the effects that ads and events switch on.
+// Timers and tweens it starts belong to the hole object and stop with it.
 // Lists hold weak handles: a swallowed object destroyed elsewhere is skipped.
 #pragma once
 #include "framework/event/IEventListener.h"
@@ -16,19 +22,28 @@
 #include "platform/kestle/Light.h"
 #include "platform/kestle/Object.h"
 #include "platform/kestle/Template.h"
+#include "framework/timer/Timer.h"
 #include "platform/tween/Sequence.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class EatableObjectScript;
+class ItemChangeEvent;
+class MoneyMachineScript;
+class NextWordScript;
 class ProgressUnlockScript;
 
 class playerHoleRealScript : public kestle::Behaviour, public IEventListener {
 public:
     bool isListenerValid() override { return !isDestroyed(); }
     void onBegin() override;
+    void onFrame() override;
+    void onPhysicsStep() override;
+    void onRemoved() override;
 
     std::vector<kestle::Handle<EatableObjectScript>> eatedObjectList;
     std::vector<kestle::Handle<EatableObjectScript>> fishBossEateObject;
@@ -69,6 +84,26 @@ public:
     kestle::Handle<kestle::GameObject> ActiveRigidCheckObject;
     kestle::Handle<kestle::GameObject> countDownTimeObj;
 
+    // The look's state.
+    bool bCanShowNextIndicator = false; // the stage-end arrow may show
+    kestle::Handle<MoneyMachineScript> currMoneyMachineScript;
+    // The upgrade machine of the view: its object (named "UpgradeArea").
+    kestle::Handle<kestle::GameObject> currUpgradeMachineScript;
+    kestle::Handle<NextWordScript> currNextWordScript;
+    bool bShowUpgradeOnce = false; // money was earned since the upgrade arrow was last cleared
+    int currUsingSkinId = 0;
+    kestle::Handle<kestle::GameObject> currUsingSkinObject;
+    bool bAutoMoving = false; // being moved to the next stage
+    bool bTornado = false;
+    bool bLoadedTornadoOwnSkin = false, bLoadingPlayerShakeBumpParticle = false, bLoadedCleanerOwnSkin = false;
+    bool bUFO = false;
+    bool bLoadedUFOOwnSkin = false;
+    kestle::Handle<kestle::GameObject> shakeBompParticleObject;
+    tween::SequencePtr seqUFOObject; // the saucer's bob
+    kestle::Handle<kestle::GameObject> ufoBombEffObj, mainGameUpgradeScaleEffObj, mainGameXuanFengEffObj,
+        mainGameShaChenBaoEffObj, mainGameCiXiEffObj;
+    float attractionRadius = 5;
+
     void setStageTotalEatedCount(int value);
     int getStageTotalEatCount() const { return static_cast<int>(currStageTotalEatedCount); }
     int getCurrStageEatedCount() const { return static_cast<int>(currStageEatedCount); }
@@ -105,8 +140,87 @@ public:
     // Pulses the too-heavy tip (twice), unless it is already shown.
     void showTornadoNotEnoughtTip();
 
+    // The look (stage machines, light and mode bodies, skin, arrows, effects).
+    void refreshStageMachine();
+    // Light range of the scale level (forceLv below 0: the current one) and the bodies
+    // shown for the mode.
+    void adaptHolePointLight(int forceLv);
+    // Eat checks and mode bodies of the current mode.
+    void adaptMode();
+    void changeTornadoStatus(bool b);
+    void changeCleanerStatus(bool b);
+    void changeUFOStatus(bool b);
+    // Mode 7: the cleaner's backpack grows with the load.
+    void adaptCleanBeibao();
+    void refreshUsingSkin();
+    // Puts the skin model back in its pool; no skin afterwards.
+    void cleanSkin();
+    void adaptHoleColorWithSkin();
+    void resetSkinEulerAngles();
+    void playUpgradeScaleEff();
+    void changeNextIndicateState(bool show, bool force);
+    void hideXuanFengEff();
+    void hideShaChenBaoEff();
+    // The 0.1 s loop: which arrows show.
+    void onTimerLoop();
+    // Capsule radius of the boss-mode attraction check for the mode, the scale level and
+    // the magnet item "830"; nothing outside the boss modes.
+    static std::optional<float> attractRadius(int mode, int level, float holeScale, int magnetAmount);
+    // The asset address of an effect by name.
+    static std::string effectAddress(const std::string& name);
+
+    // Message handlers of the look.
+    void onMsgHoleScaleLevelUpgradeSuc() { adaptHolePointLight(-1); }
+    void onMsgShowContinueUi();
+    void onMsgShowHoleUpgradeEffect();
+    void onMsgPlayerItemMoneyChanged(bool added) { if (added) bShowUpgradeOnce = true; }
+    void onMsgUsingSkinChanged();
+    void onMsgJoyStickerBegin(bool fromMove = false);
+    void onMsgJoyStickerEnd(bool fromMove = false);
+    void onMsgStartMoveToNext();
+    void onMsgCompleteMoveToNext();
+    void onMsgPlayerShakeBumpParticle();
+    void onMsgItemChange(const ItemChangeEvent& e);
+    void onMsgUFOBomb();
+    void onMsgUFOGameRevive();
+    void onMsgShowXuanFengEff();
+    void onMsgShowShaChenBaoEff();
+
 private:
     void registerMessages();
+    void registerLookMessages();
+    // Runs fn once after `seconds` on a timer owned by the hole object (stopped when
+    // the hole goes).
+    void later(float seconds, std::function<void(playerHoleRealScript&)> fn);
+    void refreshTornadoLook();
+    void refreshCleanerLook();
+    void alignCleanerCheck();
+    bool skinAllowsRotation() const;
+    void attachSkin(kestle::GameObject& model, int skinId);
+    void onSkinLoaded(int requestedId, const std::shared_ptr<kestle::Template>& t);
+    void updateArrows();
+    void updateJoystickFacing();
+    void updateBossProgress();
+    void playJoystickState(const char* state, bool eatParticle);
+    // The effect in `slot`, loaded under `holder` (the hole when null) the first time;
+    // `use` runs once it exists. Requests while it loads are ignored.
+    using EffectUse = std::function<void(playerHoleRealScript&, kestle::GameObject&)>;
+    void withEffect(kestle::Handle<kestle::GameObject> playerHoleRealScript::*slot, bool playerHoleRealScript::*loading,
+                    const std::string& address, kestle::GameObject* holder, EffectUse use);
+    void showToggledEffect(kestle::Handle<kestle::GameObject> playerHoleRealScript::*slot,
+                           bool playerHoleRealScript::*loading, bool playerHoleRealScript::*wanted, const char* name);
+    void hideToggledEffect(kestle::Handle<kestle::GameObject> playerHoleRealScript::*slot,
+                           bool playerHoleRealScript::*wanted);
+    void startUFOBob();
+
+    std::vector<Timer> timers_;
+    Timer loopTimer_;
+    // The skin the model in currUsingSkinObject is a model of (its pool key).
+    int modelSkinId_ = 0;
+    bool bLoadingTornadoOwnSkin_ = false, bLoadingCleanerOwnSkin_ = false, bLoadingUFOOwnSkin_ = false;
+    bool bLoadingUpgradeScale_ = false, bLoadingXuanFeng_ = false, bLoadingShaChenBao_ = false, bLoadingCiXi_ = false,
+         bLoadingUfoBomb_ = false;
+    bool bWantXuanFeng_ = false, bWantShaChenBao_ = false, bWantCiXi_ = false;
     void swallowPrizeBox();
     // A pooled floating text at (hole x, height, hole z + 0.3).
     void showText(const std::string& value, float height, bool powerIcon = false);

@@ -6,7 +6,7 @@
 
 KESTLE_COMPONENT(playerHoleScript) { c.field("holeSceneObject", &playerHoleScript::holeSceneObject); }
 
-void playerHoleScript::onFrame() {
+void playerHoleScript::adaptRealHolePosition() {
     auto* hole = holeSceneObject.get();
     if (!hole) return;
     glm::vec3 p = transform().position();

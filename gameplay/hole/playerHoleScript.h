@@ -12,7 +12,9 @@ class playerHoleScript : public kestle::Behaviour {
 public:
     kestle::Handle<kestle::GameObject> holeSceneObject;
 
-    void onFrame() override;
+    void onFrame() override { adaptRealHolePosition(); }
+    // Places the hole object at the root now (modes 26 and 28: 4 further along z).
+    void adaptRealHolePosition();
     // Where the money machine's bills start: the root raised by 0.3.
     glm::vec3 getMoneyMachineBeginWp() const;
 };

@@ -220,7 +220,7 @@ void stageBase::onAfterFrame() {
                                            kestle::Time::deltaTime()));
 }
 
-void stageBase::adaptHoleScale(bool bShowBigEffect, bool bManual, bool /*bMainGameUpgrade*/) {
+void stageBase::adaptHoleScale(bool bShowBigEffect, bool bManual, bool bMainGameUpgrade) {
     if (bFishBossFighting) return;
     const int mode = mgrGame::usingModeId;
     auto* cam = mainCamera();
@@ -241,7 +241,11 @@ void stageBase::adaptHoleScale(bool bShowBigEffect, bool bManual, bool /*bMainGa
     const float s = eat::positiveOr(row->scale, 1.0f, "hole_scale_db scale") + scaleBonus();
     if (auto* role = mainRole.get()) role->transform().setLocalScale(glm::vec3(s));
     auto* hole = holeReal();
-    if (hole) hole->transform().setLocalScale(glm::vec3(s));
+    if (hole) {
+        hole->transform().setLocalScale(glm::vec3(s));
+        hole->adaptHolePointLight(-1);
+        if (bMainGameUpgrade && (mode == 26 || mode == 28)) hole->playUpgradeScaleEff();
+    }
     if (auto* river = riverObject.get()) {
         if (hole)
             if (auto* water = hole->waterHoleObject.get()) setWorldY(river->transform(), water->transform().position().y + 0.5f);
@@ -298,6 +302,7 @@ void stageBase::doDonutHoleScale(int level, bool bEffect) {
     if (auto* hole = holeReal()) {
         if (bEffect) tween::scale(hole->transform(), s, 0.15f)->setEase(tween::Ease::Linear);
         else hole->transform().setLocalScale(glm::vec3(s));
+        hole->adaptHolePointLight(-1);
     }
     if (auto* river = riverObject.get()) river->transform().setLocalScale(glm::vec3(s * originRiverObjectScale));
 }

@@ -282,6 +282,7 @@ void stageBase::onEatedProgress(float p) {
     if ((letters && letters->activeSelf()) || bMovingToNext) return;
     if (mode != kVersusMode) {
         if (letters) letters->setActive(true);
+        if (auto* hole = holeReal()) hole->changeNextIndicateState(true, false);
         // A row that shows its letters before its preload percentage still gets its
         // next view before the stage can end.
         loadNextStageView();
@@ -320,6 +321,7 @@ void stageBase::startMoveToNext() {
             setActive(lv->mapBorderObject, false);
             setActive(lv->nextContainerObject, false);
         }
+    if (auto* hole = holeReal()) hole->changeNextIndicateState(false, true);
     auto* lv = viewScript(currStageViewObject.get());
     const bool showResult = db::cop_db::b_show_result_ui == 1;
     auto* role = mainRole.get();
@@ -508,8 +510,7 @@ void stageBase::fallBackToCurrentView() {
 void stageBase::resetHoleAndCamera() {
     if (auto* role = mainRole.get()) role->transform().setPosition(glm::vec3(0.0f));
     if (auto* rig = mainCameraObject.get()) rig->transform().setPosition(glm::vec3(0.0f));
-    if (auto* root = mainRoleScript.get())
-        if (auto* hole = root->holeSceneObject.get()) hole->transform().setPosition(root->transform().position());
+    if (auto* root = mainRoleScript.get()) root->adaptRealHolePosition();
 }
 
 void stageBase::onTouchContinue() {
@@ -519,6 +520,10 @@ void stageBase::onTouchContinue() {
     mgrGame::donutAdTipLookFlagDict.clear();
     resetViewPlacement(this);
     resetHoleAndCamera();
+    if (auto* hole = holeReal()) {
+        hole->hideXuanFengEff();
+        hole->hideShaChenBaoEff();
+    }
     mgrGame::resetFishBossStagingAppendHoleScaleLevel();
     mgrGame::resetFishBossStagingAppendHoleSpeedLevel();
     adaptHoleScale(false, false, false);
@@ -598,6 +603,10 @@ void stageBase::finishViewLoad(bool modeChange) {
     cleanEatedNextObjectList();
     nextEatedCount = 0;
     clearHoleLoad();
+    if (auto* hole = holeReal()) {
+        hole->refreshStageMachine();
+        if (modeChange) hole->adaptMode();
+    }
     bMovingToNext = false;
     startNextObjectEatedTime = 0;
     if (modeChange) {

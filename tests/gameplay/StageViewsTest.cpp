@@ -351,4 +351,20 @@ TEST_F(StageViews, BackToTheStartPageClearsTheViewsAndHidesTheHole) {
     EXPECT_TRUE(stage->mainRoleScript->holeSceneObject->activeSelf());
 }
 
+TEST_F(StageViews, TheHoleMayPointAtTheLettersOnceTheyShowAndNotDuringTheMove) {
+    db::cop_db::b_show_result_ui = 0;
+    startStage();
+    auto* hole = stage->holeReal();
+    ASSERT_TRUE(hole);
+    progress(69);
+    EXPECT_FALSE(hole->bCanShowNextIndicator);
+    progress(70);
+    EXPECT_TRUE(hole->bCanShowNextIndicator);
+    endStage();
+    EXPECT_FALSE(hole->bCanShowNextIndicator);
+    EXPECT_TRUE(hole->bAutoMoving);
+    wait(4.2f);
+    EXPECT_FALSE(hole->bAutoMoving);
+}
+
 } // namespace
