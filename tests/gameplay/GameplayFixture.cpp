@@ -14,9 +14,9 @@ std::string gameplayConfig() {
     };
     put(R"("item_db": {)", R"(
     "702": {"id": "702", "initCount": 1},)");
-    // Camera offsets and gravity of the first two scale levels.
-    put(R"("0": {"id": "0", "scale": 1.0,)", R"( "cameraX": 0, "cameraY": 10, "cameraZ": -8, "physicsGravity": -50,)");
-    put(R"("1": {"id": "1", "scale": 1.5,)", R"( "cameraX": 1, "cameraY": 12, "cameraZ": -9, "physicsGravity": 0,)");
+    // Camera offsets, gravity and light range of the first two scale levels.
+    put(R"("0": {"id": "0", "scale": 1.0,)", R"( "cameraX": 0, "cameraY": 10, "cameraZ": -8, "physicsGravity": -50, "pointLightRange": 6,)");
+    put(R"("1": {"id": "1", "scale": 1.5,)", R"( "cameraX": 1, "cameraY": 12, "cameraZ": -9, "physicsGravity": 0, "pointLightRange": 6.6,)");
     return cfg;
 }
 
