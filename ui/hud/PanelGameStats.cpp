@@ -2,6 +2,7 @@
 // marks of mode 26, the diamond fly-in and the money tip, and the messages that redraw
 // the upgrade bar (money and bag changes, the upgrade machine of the stage).
 #include "ui/hud/PanelGame.h"
+#include "ui/hud/HudText.h"
 
 #include "framework/utils/Tools.h"
 #include "platform/kestle/Log.h"
@@ -36,18 +37,18 @@ struct UpgradeAds {
 
 } // namespace
 
-void PanelGame::refreshTitle() { labelStage->setText(std::to_string(mgrGame::getShowingStageId())); }
+void PanelGame::refreshTitle() { hud::setText(*labelStage, std::to_string(mgrGame::getShowingStageId())); }
 
 void PanelGame::refreshEatedProgress(float value) {
     if (!std::isfinite(value)) value = 0.0f;
     progressBarEated->setValue(std::clamp(value, 0.0f, 100.0f));
     if (mgrGame::usingModeId != 26) return;
     const int stage = mgrGame::getShowingStageId();
-    labelMaxEnergy->setText(std::to_string(mgrGame::getStageMaxEnergy(stage)));
+    hud::setText(*labelMaxEnergy, std::to_string(mgrGame::getStageMaxEnergy(stage)));
     comMaxEnergy->setX(energyMarkX(mgrGame::getStageMaxEnergyRatio(stage)));
     comMaxEnergy->setVisible(true);
     comCurEnergy->setVisible(true);
-    if (value == 0.0f) labelCurEnergy->setText("0");
+    if (value == 0.0f) hud::setText(*labelCurEnergy, "0");
     // One move at a time: a newer value takes over from where the mark is.
     wexa::Tween::kill(*comCurEnergy);
     wexa::Component* mark = comCurEnergy;
@@ -57,7 +58,7 @@ void PanelGame::refreshEatedProgress(float value) {
 }
 
 void PanelGame::refreshEatedProgressCount(int value) {
-    if (mgrGame::usingModeId == 26) labelCurEnergy->setText(std::to_string(value));
+    if (mgrGame::usingModeId == 26) hud::setText(*labelCurEnergy, std::to_string(value));
 }
 
 void PanelGame::diamondFly() {
