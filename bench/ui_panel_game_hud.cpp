@@ -122,6 +122,8 @@ void BM_PanelGameMoneyChange(benchmark::State& state) {
     }
     w.atStage(static_cast<int>(state.range(0)));
     for (auto _ : state) w.panel->onMsgPlayerItemMoneyChange({});
+    state.SetLabel("stage " + std::to_string(mgrGame::getShowingStageId()) + ", speed costs " +
+                   w.panel->labelCostSpeed->text());
 }
 BENCHMARK(BM_PanelGameMoneyChange)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
