@@ -31,9 +31,21 @@ bool isModeLockItem(const std::string& id) {
     return n >= 500 && n <= 550;
 }
 
+// The free-ad groups whose showing is counted, with their ad points.
 struct UpgradeAds {
     bool speed, capacity, scale;
+    static UpgradeAds of(const PanelGame& p) {
+        return {p.groupAdSpeed->visible(), p.groupAdCapacity->visible(), p.groupAdRadius->visible()};
+    }
 };
+
+// Counts a showing of each free-ad group that shows now and did not in `before`.
+void countShownUpgradeAds(const PanelGame& p, const UpgradeAds& before) {
+    const UpgradeAds now = UpgradeAds::of(p);
+    if (now.speed && !before.speed) mgrAdv::statisVideoShow("levelup_hole_speed");
+    if (now.capacity && !before.capacity) mgrAdv::statisVideoShow("levelup_hole_capacity");
+    if (now.scale && !before.scale) mgrAdv::statisVideoShow("levelup_hole_scale");
+}
 
 } // namespace
 
@@ -107,7 +119,7 @@ void PanelGame::onMsgReceiveMoney(const std::any& data) {
 
 void PanelGame::onMsgPlayerItemMoneyChange(const std::any&) {
     if (!started_) return;
-    const UpgradeAds before{groupAdSpeed->visible(), groupAdCapacity->visible(), groupAdRadius->visible()};
+    const UpgradeAds before = UpgradeAds::of(*this);
     refreshSpeed();
     refreshRadius();
     refreshHoleTime();
@@ -115,9 +127,7 @@ void PanelGame::onMsgPlayerItemMoneyChange(const std::any&) {
     refreshCapacity();
     refreshTimer();
     refreshShootBtnsStatus();
-    if (!before.speed && groupAdSpeed->visible()) mgrAdv::statisVideoShow("levelup_hole_speed");
-    if (!before.capacity && groupAdCapacity->visible()) mgrAdv::statisVideoShow("levelup_hole_capacity");
-    if (!before.scale && groupAdRadius->visible()) mgrAdv::statisVideoShow("levelup_hole_scale");
+    countShownUpgradeAds(*this, before);
 }
 
 void PanelGame::onMsgItemChange(const std::any& data) {
@@ -144,9 +154,7 @@ void PanelGame::onMsgItemChange(const std::any& data) {
 void PanelGame::onMsgEnterUpgradeMachine(const std::any&) {
     if (!started_) return;
     comUpgrade->setVisible(true);
-    if (groupAdSpeed->visible()) mgrAdv::statisVideoShow("levelup_hole_speed");
-    if (groupAdCapacity->visible()) mgrAdv::statisVideoShow("levelup_hole_capacity");
-    if (groupAdRadius->visible()) mgrAdv::statisVideoShow("levelup_hole_scale");
+    countShownUpgradeAds(*this, {false, false, false}); // every group that shows
 }
 
 void PanelGame::onMsgExitUpgradeMachine(const std::any&) {
