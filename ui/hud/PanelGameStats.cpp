@@ -2,6 +2,7 @@
 // marks of mode 26, the diamond fly-in and the money tip, and the messages that redraw
 // the upgrade bar (money and bag changes, the upgrade machine of the stage).
 #include "ui/hud/PanelGame.h"
+#include "ui/hud/HudText.h"
 
 #include "framework/utils/Tools.h"
 #include "platform/kestle/Log.h"
@@ -30,24 +31,36 @@ bool isModeLockItem(const std::string& id) {
     return n >= 500 && n <= 550;
 }
 
+// The free-ad groups whose showing is counted, with their ad points.
 struct UpgradeAds {
     bool speed, capacity, scale;
+    static UpgradeAds of(const PanelGame& p) {
+        return {p.groupAdSpeed->visible(), p.groupAdCapacity->visible(), p.groupAdRadius->visible()};
+    }
 };
+
+// Counts a showing of each free-ad group that shows now and did not in `before`.
+void countShownUpgradeAds(const PanelGame& p, const UpgradeAds& before) {
+    const UpgradeAds now = UpgradeAds::of(p);
+    if (now.speed && !before.speed) mgrAdv::statisVideoShow("levelup_hole_speed");
+    if (now.capacity && !before.capacity) mgrAdv::statisVideoShow("levelup_hole_capacity");
+    if (now.scale && !before.scale) mgrAdv::statisVideoShow("levelup_hole_scale");
+}
 
 } // namespace
 
-void PanelGame::refreshTitle() { labelStage->setText(std::to_string(mgrGame::getShowingStageId())); }
+void PanelGame::refreshTitle() { hud::setText(*labelStage, std::to_string(mgrGame::getShowingStageId())); }
 
 void PanelGame::refreshEatedProgress(float value) {
     if (!std::isfinite(value)) value = 0.0f;
     progressBarEated->setValue(std::clamp(value, 0.0f, 100.0f));
     if (mgrGame::usingModeId != 26) return;
     const int stage = mgrGame::getShowingStageId();
-    labelMaxEnergy->setText(std::to_string(mgrGame::getStageMaxEnergy(stage)));
+    hud::setText(*labelMaxEnergy, std::to_string(mgrGame::getStageMaxEnergy(stage)));
     comMaxEnergy->setX(energyMarkX(mgrGame::getStageMaxEnergyRatio(stage)));
     comMaxEnergy->setVisible(true);
     comCurEnergy->setVisible(true);
-    if (value == 0.0f) labelCurEnergy->setText("0");
+    if (value == 0.0f) hud::setText(*labelCurEnergy, "0");
     // One move at a time: a newer value takes over from where the mark is.
     wexa::Tween::kill(*comCurEnergy);
     wexa::Component* mark = comCurEnergy;
@@ -57,7 +70,7 @@ void PanelGame::refreshEatedProgress(float value) {
 }
 
 void PanelGame::refreshEatedProgressCount(int value) {
-    if (mgrGame::usingModeId == 26) labelCurEnergy->setText(std::to_string(value));
+    if (mgrGame::usingModeId == 26) hud::setText(*labelCurEnergy, std::to_string(value));
 }
 
 void PanelGame::diamondFly() {
@@ -106,7 +119,7 @@ void PanelGame::onMsgReceiveMoney(const std::any& data) {
 
 void PanelGame::onMsgPlayerItemMoneyChange(const std::any&) {
     if (!started_) return;
-    const UpgradeAds before{groupAdSpeed->visible(), groupAdCapacity->visible(), groupAdRadius->visible()};
+    const UpgradeAds before = UpgradeAds::of(*this);
     refreshSpeed();
     refreshRadius();
     refreshHoleTime();
@@ -114,9 +127,7 @@ void PanelGame::onMsgPlayerItemMoneyChange(const std::any&) {
     refreshCapacity();
     refreshTimer();
     refreshShootBtnsStatus();
-    if (!before.speed && groupAdSpeed->visible()) mgrAdv::statisVideoShow("levelup_hole_speed");
-    if (!before.capacity && groupAdCapacity->visible()) mgrAdv::statisVideoShow("levelup_hole_capacity");
-    if (!before.scale && groupAdRadius->visible()) mgrAdv::statisVideoShow("levelup_hole_scale");
+    countShownUpgradeAds(*this, before);
 }
 
 void PanelGame::onMsgItemChange(const std::any& data) {
@@ -143,9 +154,7 @@ void PanelGame::onMsgItemChange(const std::any& data) {
 void PanelGame::onMsgEnterUpgradeMachine(const std::any&) {
     if (!started_) return;
     comUpgrade->setVisible(true);
-    if (groupAdSpeed->visible()) mgrAdv::statisVideoShow("levelup_hole_speed");
-    if (groupAdCapacity->visible()) mgrAdv::statisVideoShow("levelup_hole_capacity");
-    if (groupAdRadius->visible()) mgrAdv::statisVideoShow("levelup_hole_scale");
+    countShownUpgradeAds(*this, {false, false, false}); // every group that shows
 }
 
 void PanelGame::onMsgExitUpgradeMachine(const std::any&) {

@@ -1,6 +1,7 @@
 // The main game panel's one-second refresh: which rewarded-ad buttons show, the
 // cooldown labels of the boosts, the chest countdowns, and the chest offer.
 #include "ui/hud/PanelGame.h"
+#include "ui/hud/HudText.h"
 
 #include "framework/config/cop_db.h"
 #include "framework/utils/Tools.h"
@@ -34,7 +35,7 @@ void drawCooldown(wexa::Button* button, const char* item) {
     label->setVisible(cooling);
     if (!cooling) return;
     const int64_t next = mAutoIncreaseItem::Inst ? mAutoIncreaseItem::Inst->getNextTime(item) : 0;
-    label->setText(Tools::formatTime(clampToInt(next - Tools::nowSecond())));
+    hud::setText(*label, Tools::formatTime(clampToInt(next - Tools::nowSecond())));
 }
 
 void drawChest(wexa::Button* button, const char* item, int64_t openTime) {
@@ -42,7 +43,7 @@ void drawChest(wexa::Button* button, const char* item, int64_t openTime) {
     wexa::Text* label = labelOf(button);
     if (!label) return;
     label->setVisible(itemAmount(item) <= 0 && openTime > 0);
-    label->setText(Tools::formatTime(clampToInt(openTime)));
+    hud::setText(*label, Tools::formatTime(clampToInt(openTime)));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // time, power), their prices in big-number money or, in the coin modes, in coins, the
 // free rewarded-ad alternative, the success dialog and the hint hand.
 #include "ui/hud/PanelGame.h"
+#include "ui/hud/HudText.h"
 
 #include "ui/panels/PanelUpgradeSuccessDialog.h"
 #include "ui/panels/mgrAlert.h"
@@ -147,12 +148,16 @@ std::optional<int> coinCost(Attr attr, int level) {
 bool hasRow(const UpgradeKind& k, int level) { return progress::tables::hasLevelRow(k.attr, level); }
 
 void redraw(PanelGame& p, const UpgradeKind& k) {
-    (p.*k.levelText)->setText(std::to_string(k.displayLevel()));
-    if (k.adText) (p.*k.adText)->setText("免费");
+    hud::setText(*(p.*k.levelText), std::to_string(k.displayLevel()));
     wexa::Group* adGroup = p.*k.adGroup;
     wexa::Group* costGroup = p.*k.costGroup;
     const int next = k.playLevel() + 1;
-    if (!hasRow(k, next)) {
+    const bool hasNext = hasRow(k, next);
+    // An ad buys three levels in the coin modes 26 and 28.
+    if (k.adText)
+        hud::setText(*(p.*k.adText),
+                     hasNext && paidInCoins(k) && isThreeLevelAdMode(mgrGame::usingModeId) ? "+3级" : "免费");
+    if (!hasNext) {
         adGroup->setVisible(false);
         costGroup->setVisible(false);
         return;
@@ -161,8 +166,7 @@ void redraw(PanelGame& p, const UpgradeKind& k) {
     if (paidInCoins(k)) {
         const int cost = coinCost(k.attr, next).value_or(0);
         ad = coins() < cost && p.adPointActive(k.adPoint);
-        (p.*k.costText)->setText(std::to_string(cost));
-        if (isThreeLevelAdMode(mgrGame::usingModeId)) (p.*k.adText)->setText("+3级");
+        hud::setText(*(p.*k.costText), std::to_string(cost));
     } else {
         const std::optional<ItemMoney> price = PanelGame::upgradePrice(next);
         if (!price) {
@@ -173,7 +177,7 @@ void redraw(PanelGame& p, const UpgradeKind& k) {
             return;
         }
         ad = !mgrGame::isPlayerItemMoneyEnough(*price) && p.adPointActive(k.adPoint);
-        (p.*k.costText)->setText(PanelGame::upgradePriceText(*price));
+        hud::setText(*(p.*k.costText), PanelGame::upgradePriceText(*price));
     }
     adGroup->setVisible(ad);
     costGroup->setVisible(!ad);

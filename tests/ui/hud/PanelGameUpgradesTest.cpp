@@ -93,10 +93,18 @@ TEST_F(UpgradeBar, SpeedButtonShowsPriceOrFreeAdOrNothingAtTheTop) {
         EXPECT_EQ(panel->groupAdSpeed->visible(), c.ad);
         EXPECT_EQ(panel->groupCostSpeed->visible(), c.cost);
     }
-    // The speed table ends at 6: at 6 neither price nor ad shows, a click only redraws.
-    mgrGame::upgradeHoleSpeedLevel(6);
+    // A click while the ad shows asks for the ad and buys nothing itself.
     setActive({"levelup_hole_speed"});
     setMoney(0);
+    panel->refreshSpeed();
+    const uint64_t requests = mgrAdv::lastRequestId();
+    panel->on_click_buttonLvupSpeed();
+    EXPECT_EQ(mgrAdv::lastRequestId(), requests + 1);
+    EXPECT_EQ(mgrGame::getHoleRealSpeedLevel(), 0);
+    // The speed table ends at 6: at 6 neither price nor ad shows, a click only redraws.
+    mgrGame::upgradeHoleSpeedLevel(6);
+    panel->refreshSpeed();
+    panel->labelLevelSpeed->setText("-");
     progress_test::MessageLog tips({"UI_SHOW_TIP"});
     panel->on_click_buttonLvupSpeed();
     EXPECT_EQ(panel->labelLevelSpeed->text(), "6");
@@ -104,7 +112,7 @@ TEST_F(UpgradeBar, SpeedButtonShowsPriceOrFreeAdOrNothingAtTheTop) {
     EXPECT_FALSE(panel->groupCostSpeed->visible());
     EXPECT_EQ(mgrGame::getHoleRealSpeedLevel(), 6);
     EXPECT_TRUE(tips.names.empty());
-    EXPECT_EQ(mgrAdv::pendingRequests(), 0);
+    EXPECT_EQ(mgrAdv::lastRequestId(), requests + 1);
 }
 
 TEST_F(UpgradeBar, MoneyPaidUpgradeChargesThePriceOrToastsAndChargesNothing) {
@@ -135,6 +143,32 @@ TEST_F(UpgradeBar, MoneyPaidUpgradeChargesThePriceOrToastsAndChargesNothing) {
     EXPECT_EQ(mgrGame::getHoleRealScaleLevel(), 1);
     EXPECT_EQ(panel->labelLevelRadius->text(), "1");
     EXPECT_EQ(tips.payloads.size(), 1u);
+}
+
+TEST_F(UpgradeBar, MoneyChangeRedrawsTheBarAndCountsAnAdGroupThatJustAppeared) {
+    mgrGame::usingModeId = 0;
+    setActive({"levelup_hole_speed"});
+    setMoney(100);
+    openGame();
+    GameStatistics::sendGate = [] { return true; }; // counted as sent
+    auto shows = [] { return GameStatistics::test_data["videoPointEvent-tag_levelup_hole_speed-1-0"]; };
+    const int before = shows();
+    EXPECT_FALSE(panel->groupAdSpeed->visible());
+    mgrGame::subPlayerMoney(mgrGame::adaptItemMoneyPrice(90)); // 10 left, level 1 costs 15
+    frame();
+    EXPECT_TRUE(panel->groupAdSpeed->visible());
+    EXPECT_EQ(shows(), before + 1);
+    mgrGame::subPlayerMoney(mgrGame::adaptItemMoneyPrice(5)); // still shown: not counted again
+    frame();
+    EXPECT_EQ(shows(), before + 1);
+    // Entering the stage's upgrade machine shows the bar and counts what it offers.
+    QKEventDispatcher::DispatchEvent("MSG_ENTER_UPGRADE_MACHINE");
+    frame();
+    EXPECT_TRUE(panel->comUpgrade->visible());
+    EXPECT_EQ(shows(), before + 2);
+    QKEventDispatcher::DispatchEvent("MSG_EXIT_UPGRADE_MACHINE");
+    frame();
+    EXPECT_FALSE(panel->comUpgrade->visible());
 }
 
 TEST_F(UpgradeBar, CoinPaidUpgradesInTheCoinModes) {
