@@ -60,18 +60,20 @@ def debug_items():
 
 def write(path, items):
     # A new package starts empty; then the items are merged as the pgame tool merges.
-    if not os.path.exists(path):
+    if not os.path.exists(path) and "--check" not in sys.argv[1:]:
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w", encoding="utf-8") as f:
             json.dump({"name": "debug", "items": []}, f)
     sys.path.insert(0, os.path.join(ROOT, "tools", "pgame"))
     from make_pgame import merge
-    merge(path, items)
+    if not os.path.exists(path):
+        print("missing: " + path)
+        return False
+    return merge(path, items)
 
 
 def main():
-    write(DEBUG, debug_items())
-    return 0
+    return 0 if write(DEBUG, debug_items()) else 1
 
 
 if __name__ == "__main__":

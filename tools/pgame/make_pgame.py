@@ -330,13 +330,24 @@ def merge(path, items):
             out.append(i)
     out += [i for i in items if i["name"] not in have]
     doc["items"] = out
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
+    text = json.dumps(doc, indent=1, ensure_ascii=False)
+    with open(path, encoding="utf-8") as f:
+        same = f.read() == text
+    if "--check" in sys.argv[1:]:
+        if not same:
+            print("out of date: " + path)
+        return same
+    if not same:
+        # Written beside and moved in place, so a reader never sees half a package.
+        tmp = path + ".tmp"
+        with open(tmp, "w", encoding="utf-8") as f:
+            f.write(text)
+        os.replace(tmp, path)
+    return True
 
 
 def main():
-    merge(PGAME, pgame_items())
-    return 0
+    return 0 if merge(PGAME, pgame_items()) else 1
 
 
 if __name__ == "__main__":
