@@ -181,8 +181,7 @@ TEST_F(StartPageWindowTest, MouseOnTheJoystickSendsItsBeginAndEndOnce) {
         SDL_PushEvent(&e);
     };
     push(SDL_MOUSEBUTTONDOWN, at.x, at.y);
-    frame();
-    frame(); // the UI polls the engine's input before it latches: it sees a touch a frame late
+    frame(); // the press reaches the UI in the frame it is latched in
     EXPECT_EQ(bus.names, std::vector<std::string>{"MSG_JOY_STICKER_BEGIN"});
     for (int i = 1; i <= 10; ++i) {
         push(SDL_MOUSEMOTION, at.x + 3 * i, at.y);
