@@ -5,10 +5,6 @@
 #include <algorithm>
 #include <fstream>
 
-#ifndef HOLE_SOURCE_DIR
-#define HOLE_SOURCE_DIR "."
-#endif
-
 // DesktopTestEnv.cpp: the leak checker's suppressions of third-party libraries.
 extern "C" const char* __lsan_default_suppressions();
 

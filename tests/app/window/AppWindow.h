@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// The source tree, where the authored content is read from (set by the build).
+#ifndef HOLE_SOURCE_DIR
+#define HOLE_SOURCE_DIR "."
+#endif
+
 namespace hole::test {
 
 constexpr float kDesignW = 576, kDesignH = 1024;

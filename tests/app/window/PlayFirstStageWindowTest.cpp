@@ -15,10 +15,6 @@
 
 #include <future>
 
-#ifndef HOLE_SOURCE_DIR
-#define HOLE_SOURCE_DIR "."
-#endif
-
 namespace {
 
 using namespace hole::test;

@@ -24,10 +24,6 @@
 
 #include <map>
 
-#ifndef HOLE_SOURCE_DIR
-#define HOLE_SOURCE_DIR "."
-#endif
-
 namespace {
 
 using namespace hole::test;
