@@ -74,23 +74,30 @@ void addProp(kestle::GameObject* parent, int n, glm::vec3 pos) {
     p->addComponent<EatableObjectScript>();
 }
 
-void BM_DesktopFrameCommonStage1(benchmark::State& state) {
-    kestle::Log::setConsole(false);
-    kestle::Application::setAssetsPath(HOLE_SOURCE_DIR "/assets");
+// Opens the window the frames are drawn in, after the engine exists (the window sets the
+// screen and UI sizes). False, with the benchmark skipped and why, without a display.
+bool openWindow(benchmark::State& state, desktop::Window& window, desktop::Renderer& renderer) {
     // A display named in the environment, as the app asks before it opens a window (SDL
     // would otherwise fall back to an off-screen driver, which is not the window).
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         state.SkipWithError("no display (DISPLAY and WAYLAND_DISPLAY unset), skipped; run under xvfb-run -a");
-        return;
+        return false;
     }
-    kestle::Engine engine;
-    desktop::Window window;
-    desktop::Renderer renderer;
     if (!window.open({}) || !renderer.init()) {
         const std::string why = "no display, skipped: " + (window.error().empty() ? renderer.error() : window.error());
         state.SkipWithError(why.c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_DesktopFrameCommonStage1(benchmark::State& state) {
+    kestle::Log::setConsole(false);
+    kestle::Application::setAssetsPath(HOLE_SOURCE_DIR "/assets");
+    kestle::Engine engine;
+    desktop::Window window;
+    desktop::Renderer renderer;
+    if (!openWindow(state, window, renderer)) return;
     QKEventDispatcher::reset();
     EatableActiveSet::reset();
     JoyStick::reset();
@@ -137,10 +144,6 @@ BENCHMARK(BM_DesktopFrameCommonStage1)->Unit(benchmark::kMillisecond);
 
 void BM_DesktopFrameStartPage(benchmark::State& state) {
     kestle::Log::setConsole(false);
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        state.SkipWithError("no display (DISPLAY and WAYLAND_DISPLAY unset), skipped; run under xvfb-run -a");
-        return;
-    }
     namespace fs = std::filesystem;
     const fs::path data = fs::temp_directory_path() / ("hole-bench-start-page-" + std::to_string(::getpid()));
     fs::remove_all(data);
@@ -155,9 +158,8 @@ void BM_DesktopFrameStartPage(benchmark::State& state) {
         kestle::Engine engine;
         desktop::Window window;
         desktop::Renderer renderer;
-        if (!window.open({}) || !renderer.init()) {
-            const std::string why = "no display, skipped: " + (window.error().empty() ? renderer.error() : window.error());
-            state.SkipWithError(why.c_str());
+        if (!openWindow(state, window, renderer)) {
+            fs::remove_all(data);
             return;
         }
         if (font.open()) {

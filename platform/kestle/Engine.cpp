@@ -186,8 +186,9 @@ void Engine::step(float dt) {
     impl_->pumpSceneLoads();
     impl_->runSlot(FrameSlot::Inbox, dt);
 
-    // 2. input for this frame
+    // 2. input for this frame, and the services that hand it on (the UI's pointer events)
     Input::latch();
+    impl_->runSlot(FrameSlot::Input, dt);
 
     // 3. onBegin of behaviours created or first enabled since the last frame
     impl_->runStarts();

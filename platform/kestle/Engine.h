@@ -2,7 +2,8 @@
 //
 // One frame (step) runs, in order:
 //   1. the inbox (work and named-method messages posted from any thread)
-//   2. input latch          3. onBegin of new behaviours
+//   2. input latch, then the Input slot (the UI's pointer events)
+//   3. onBegin of new behaviours
 //   4. fixed steps: onPhysicsStep, the Physics slot, trigger/collision callbacks
 //   5. onFrame              6. routines waiting on frames or time
 //   7. the Timers slot (UI timer service), then the Tweens slot
@@ -20,6 +21,7 @@ namespace kestle {
 
 enum class FrameSlot {
     Inbox,   // right after the inbox drains (HTTP polling); gets unscaled dt
+    Input,   // right after input is latched, so it reads this frame's input; gets unscaled dt
     Physics, // once per fixed step; gets the fixed dt
     Timers,  // gets unscaled dt
     Tweens,  // gets unscaled dt (scaled tweens read Time::timeScale)

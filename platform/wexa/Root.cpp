@@ -32,8 +32,9 @@ std::shared_ptr<Root> makeRoot() {
 
 std::shared_ptr<Root> Root::instPtr() {
     auto& r = rootSlot();
-    // The stage of a finished engine run is dropped with its packages.
-    if (link().ensure(kestle::FrameSlot::Inbox, [](float) {
+    // The stage of a finished engine run is dropped with its packages. Touches reach the
+    // nodes in the frame they are latched in, as game code sees them.
+    if (link().ensure(kestle::FrameSlot::Input, [](float) {
             if (auto& root = rootSlot()) root->pollEngineInput();
         })) {
         if (r) r->dispose();

@@ -47,8 +47,9 @@ public:
     Node* touchTarget(int touchId = 0) const;
 
     // Feeds the engine's input (touches, else the primary mouse button and the pointer)
-    // into the pointer calls above. Runs once per frame by itself; the engine's input
-    // origin is bottom-left, the stage's top-left.
+    // into the pointer calls above. Runs once per frame by itself, right after the engine
+    // latches the frame's input (before onBegin and onFrame); the engine's input origin is
+    // bottom-left, the stage's top-left.
     void pollEngineInput();
 
 private:

@@ -4,6 +4,7 @@
 // package gives them. Run in process: the base stage behind the panel shows the hole
 // near the screen's centre, and mouse events through the window's event pump steer the
 // panel's joystick.
+#include "tests/app/window/AppWindow.h"
 #include "tests/platform/desktop/VirtualDisplay.h"
 
 #include "startup/StartupReset.h"
@@ -16,136 +17,17 @@
 #include "platform/kestle/Scene.h"
 #include "platform/wexa/Root.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/ScriptedChannel.h"
 
 #include <SDL.h>
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
-
-#ifndef HOLE_SOURCE_DIR
-#define HOLE_SOURCE_DIR "."
-#endif
-
-// DesktopTestEnv.cpp: the leak checker's suppressions of third-party libraries.
-extern "C" const char* __lsan_default_suppressions();
 
 namespace {
 
+using namespace hole::test;
 using kestle::Json;
-
-constexpr float kDesignW = 576, kDesignH = 1024;
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-bool near(Rgb a, Rgb b, int tol) { return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol; }
-
-// "#rrggbb" or "#rrggbbaa"; the alpha is dropped.
-Rgb parseColour(const std::string& s) {
-    Rgb c;
-    if (s.size() < 7 || s[0] != '#') return c;
-    c.r = std::stoi(s.substr(1, 2), nullptr, 16);
-    c.g = std::stoi(s.substr(3, 2), nullptr, 16);
-    c.b = std::stoi(s.substr(5, 2), nullptr, 16);
-    return c;
-}
-
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    Rgb at(int x, int y) const {
-        const unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Shot readPng(const std::string& path) {
-    Shot s;
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &s.w, &s.h, &n, 4);
-    if (data) {
-        s.px.assign(data, data + static_cast<size_t>(s.w) * s.h * 4);
-        stbi_image_free(data);
-    }
-    return s;
-}
-
-Json readJson(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return Json::parse(s.str(), nullptr, false);
-}
-
-const Json* byName(const Json& list, const std::string& name) {
-    if (!list.is_array()) return nullptr;
-    for (const auto& n : list)
-        if (n.value("name", "") == name) return &n;
-    return nullptr;
-}
-
-// A rectangle in design units with the colour its item's background graph fills it with.
-struct AuthoredNode {
-    std::string name;
-    float x = 0, y = 0, w = 0, h = 0;
-    Rgb colour;
-    bool found = false;
-};
-
-// A child of the "PanelGame" item made from another item of the package ("src"), whose
-// first child is its background graph ("bg").
-AuthoredNode panelNode(const Json& package, const std::string& name) {
-    AuthoredNode out;
-    out.name = name;
-    const Json* panel = byName(package["items"], "PanelGame");
-    const Json* node = panel ? byName((*panel)["children"], name) : nullptr;
-    if (!node) return out;
-    std::string src = node->value("src", "");
-    if (auto slash = src.rfind('/'); slash != std::string::npos) src = src.substr(slash + 1);
-    const Json* item = byName(package["items"], src);
-    const Json* bg = item ? byName((*item)["children"], "bg") : nullptr;
-    if (!bg) return out;
-    out.x = node->value("x", 0.0f) + bg->value("x", 0.0f);
-    out.y = node->value("y", 0.0f) + bg->value("y", 0.0f);
-    out.w = bg->value("width", 0.0f);
-    out.h = bg->value("height", 0.0f);
-    out.colour = parseColour(bg->value("fillColor", ""));
-    out.found = out.w > 0 && out.h > 0;
-    return out;
-}
-
-// The share of pixels of a design rectangle (inset by 3 pixels, clear of antialiased
-// edges) within `tol` of the colour.
-double share(const Shot& s, float x, float y, float w, float h, Rgb colour, int tol) {
-    const float sx = s.w / kDesignW, sy = s.h / kDesignH;
-    const int x0 = std::max(0, int(x * sx) + 3), x1 = std::min(s.w, int((x + w) * sx) - 3);
-    const int y0 = std::max(0, int(y * sy) + 3), y1 = std::min(s.h, int((y + h) * sy) - 3);
-    int all = 0, hit = 0;
-    for (int py = y0; py < y1; ++py)
-        for (int px = x0; px < x1; ++px, ++all)
-            if (near(s.at(px, py), colour, tol)) ++hit;
-    return all ? double(hit) / all : 0;
-}
-
-// The colours of the hole's rim and cover, from the base stage's template.
-std::vector<Rgb> holeColours() {
-    std::vector<Rgb> out;
-    const Json stage = readJson(HOLE_SOURCE_DIR "/assets/Game/res/stage/stage01.json");
-    const Json* hole = stage.is_object() ? byName(stage["children"], "hole") : nullptr;
-    if (!hole) return out;
-    for (const char* part : {"rim", "cover"})
-        if (const Json* p = byName((*hole)["children"], part))
-            for (const auto& c : (*p)["components"])
-                if (c.value("type", "") == "MeshRenderer")
-                    out.push_back(parseColour(c["fields"]["materials"][0].value("color", "")));
-    return out;
-}
 
 class StartPageWindowTest : public hole::test::EngineTest {
 protected:
@@ -196,21 +78,10 @@ protected:
 
 TEST_F(StartPageWindowTest, TheAppsScreenshotShowsThePanelsNodesInTheirColoursAtTheirPlaces) {
     const std::string shot = (dataDir() / "start.png").string();
-    const std::string logFile = (dataDir() / "holegame.log").string();
-    // Under the leak checker the app gets the same third-party suppressions as this test.
-    const std::string supp = (dataDir() / "lsan.supp").string();
-    std::ofstream(supp) << __lsan_default_suppressions();
-    // The leak check stays off in the child: the GL driver it loads is unloaded before
-    // the check runs, so its allocations show up with frames no suppression can name.
-    // Leaks of the game's own code are checked by the in-process tests.
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 LSAN_OPTIONS=suppressions='" + supp + "' '" + HOLEGAME_EXE + "' --window --frames 400 --screenshot '" + shot +
-                            "' --data '" + (dataDir() / "save").string() + "' > '" + logFile + "' 2>&1";
-    const int rc = std::system(cmd.c_str());
-    std::ifstream logIn(logFile);
-    std::stringstream appLog;
-    appLog << logIn.rdbuf();
-    ASSERT_EQ(rc, 0) << appLog.str();
-    ASSERT_NE(appLog.str().find("screenshot:"), std::string::npos) << appLog.str();
+    std::string appLog;
+    const int rc = runAppInWindow(dataDir(), "save", "--frames 400 --screenshot " + hole::test::quoted(shot), appLog);
+    ASSERT_EQ(rc, 0) << appLog;
+    ASSERT_NE(appLog.find("screenshot:"), std::string::npos) << appLog;
 
     Shot s = readPng(shot);
     ASSERT_GT(s.w, 0) << "no screenshot at " << shot;
@@ -231,7 +102,7 @@ TEST_F(StartPageWindowTest, TheAppsScreenshotShowsThePanelsNodesInTheirColoursAt
     EXPECT_LT(double(most) / samples, 0.9);
 
     // Nodes of the main game panel in their items' background colours at their places.
-    const Json package = readJson(HOLE_SOURCE_DIR "/assets/Game/wexa/pgame/pgame_wex.bytes");
+    const Json package = readJsonFile(HOLE_SOURCE_DIR "/assets/Game/wexa/pgame/pgame_wex.bytes");
     ASSERT_TRUE(package.is_object());
     for (const char* name : {"cc_progressBarEated", "cc_comModeBtns"}) {
         SCOPED_TRACE(name);
@@ -255,17 +126,9 @@ TEST_F(StartPageWindowTest, TheStageBehindThePanelShowsTheHoleNearTheCentre) {
     auto countHole = [&] {
         std::vector<std::uint8_t> rgba;
         renderer.readPixels(window.drawableWidth(), window.drawableHeight(), rgba);
-        Shot s{window.drawableWidth(), window.drawableHeight(), rgba};
-        int n = 0;
         // readPixels gives rows top first, as in the screenshot.
-        for (int y = s.h * 3 / 10; y < s.h * 9 / 10; ++y)
-            for (int x = s.w / 4; x < s.w * 3 / 4; ++x)
-                for (Rgb c : colours)
-                    if (near(s.at(x, y), c, 8)) {
-                        ++n;
-                        break;
-                    }
-        return std::pair{n, s.w * s.h};
+        Shot s{window.drawableWidth(), window.drawableHeight(), rgba};
+        return std::pair{countColours(s, colours, 8, 0.25f, 0.3f, 0.75f, 0.9f), s.w * s.h};
     };
     for (auto& layer : wexa::Root::inst().children()) layer->setVisible(false);
     renderer.draw(window.drawableWidth(), window.drawableHeight());
@@ -314,8 +177,7 @@ TEST_F(StartPageWindowTest, MouseOnTheJoystickSendsItsBeginAndEndOnce) {
         SDL_PushEvent(&e);
     };
     push(SDL_MOUSEBUTTONDOWN, at.x, at.y);
-    frame();
-    frame(); // the UI polls the engine's input before it latches: it sees a touch a frame late
+    frame(); // the press reaches the UI in the frame it is latched in
     EXPECT_EQ(bus.names, std::vector<std::string>{"MSG_JOY_STICKER_BEGIN"});
     for (int i = 1; i <= 10; ++i) {
         push(SDL_MOUSEMOTION, at.x + 3 * i, at.y);

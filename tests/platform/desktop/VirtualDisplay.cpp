@@ -13,7 +13,9 @@ namespace hole::test {
 
 VirtualDisplay::~VirtualDisplay() { stop(); }
 
-bool VirtualDisplay::start() {
+bool VirtualDisplay::start(int width, int height) {
+    // Made before the fork: the child only calls what is safe there.
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     int fds[2];
     if (pipe(fds) != 0) return error_ = std::string("pipe: ") + std::strerror(errno), false;
     pid_t pid = fork();
@@ -30,7 +32,7 @@ bool VirtualDisplay::start() {
             dup2(devnull, 2);
         }
         std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1280x24", "-nolisten", "tcp",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }

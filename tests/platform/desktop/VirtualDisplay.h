@@ -13,9 +13,10 @@ namespace hole::test {
 class VirtualDisplay {
 public:
     ~VirtualDisplay();
-    // True with DISPLAY set to a running virtual display; false with error() when Xvfb
-    // is missing or did not come up.
-    bool start();
+    // True with DISPLAY set to a running virtual display of one screen of the given size
+    // in pixels; false with error() when Xvfb is missing or did not come up. A window the
+    // app fits to the screen gets smaller on a smaller one, and draws faster.
+    bool start(int width = 1280, int height = 1280);
     void stop();
     const std::string& error() const { return error_; }
     const std::string& display() const { return display_; }

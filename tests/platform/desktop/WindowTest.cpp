@@ -19,10 +19,9 @@
 #include "platform/wexa/Root.h"
 #include "platform/wexa/Text.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Screenshot.h"
 
 #include <SDL.h>
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 #include <filesystem>
 #include <set>
@@ -31,9 +30,9 @@ namespace {
 
 constexpr int kW = 288, kH = 512; // half the design size: the UI scale is 0.5
 
-struct Rgb {
-    int r, g, b;
-};
+using hole::test::readPng;
+using hole::test::Rgb;
+using hole::test::Shot;
 
 class WindowTest : public hole::test::EngineTest {
 protected:
@@ -93,26 +92,6 @@ protected:
         return g.get();
     }
 };
-
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    Rgb at(int x, int y) const {
-        const unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Shot readPng(const std::string& path) {
-    Shot s;
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &s.w, &s.h, &n, 4);
-    if (data) {
-        s.px.assign(data, data + static_cast<size_t>(s.w) * s.h * 4);
-        stbi_image_free(data);
-    }
-    return s;
-}
 
 } // namespace
 

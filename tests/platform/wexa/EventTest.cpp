@@ -242,17 +242,22 @@ TEST_F(WexaFixture, EngineInputReachesNodesThroughTheFrame) {
     // The engine's pointer has its origin at the bottom-left.
     kestle::Input::setMousePosition({at.x, kestle::Screen::height() - at.y});
     kestle::Input::setMouseButton(0, true);
-    frames(2);
+    // Each reaches the nodes in the frame it is latched in, the frame game code sees it.
+    frames(1);
+    EXPECT_TRUE(kestle::Input::getMouseButtonDown(0));
     EXPECT_EQ(seen, (std::vector<std::string>{"begin"}));
     kestle::Input::setMouseButton(0, false);
-    frames(2);
+    frames(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"begin", "click"}));
 
     seen.clear();
     kestle::Input::setTouches({kestle::Touch{3, {at.x, kestle::Screen::height() - at.y}, {0, 0}, kestle::TouchPhase::Began}});
     frames(1);
+    EXPECT_EQ(kestle::Input::getTouch(0).phase, kestle::TouchPhase::Began);
+    EXPECT_EQ(seen, (std::vector<std::string>{"begin"}));
     kestle::Input::setTouches({kestle::Touch{3, {at.x, kestle::Screen::height() - at.y}, {0, 0}, kestle::TouchPhase::Ended}});
     frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"begin", "click"}));
     kestle::Input::setTouches({});
     frames(2);
     EXPECT_EQ(seen, (std::vector<std::string>{"begin", "click"}));

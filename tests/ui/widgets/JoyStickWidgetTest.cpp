@@ -186,7 +186,7 @@ TEST_F(JoyStickTest, DisposedWhileIdleSwitchesTheDirectionInputOffSilently) {
 }
 
 // The same gestures through the engine's input, from a script: the UI root polls the
-// touches the player feeds, one frame after they are latched.
+// touches the player feeds in the frame they are latched in.
 TEST_F(JoyStickTest, AScriptPlayedThroughTheEngineSteersTheWidget) {
     makeStick();
     std::string error;

@@ -1,0 +1,52 @@
+// Runs of the built game as a child process, and what they leave behind: header-only for
+// the test binaries that link the game layers (the save record's names live there).
+//
+//   std::string log;
+//   int rc = hole::test::runCommand(exe + " --headless --data " + hole::test::quoted(data), data / "run.log", log);
+//   kestle::Json save = hole::test::savedGame(data); // null when the run saved nothing
+#pragma once
+#include "framework/record/FileRecord.h"
+#include "platform/kestle/Json.h"
+#include "progress/mgrGame.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace hole::test {
+
+inline std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A path as one shell word.
+inline std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+// Runs a shell command with its standard output and error going to `logFile`; returns
+// its exit code (-1 when it did not exit by itself), the log's text in `log`.
+inline int runCommand(const std::string& command, const std::filesystem::path& logFile, std::string& log) {
+    const int status = std::system((command + " > " + quoted(logFile) + " 2>&1").c_str());
+    log = readFile(logFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The game's save as a run left it in its data folder: the record file's entry in the
+// player prefs, the game's key in that. Null when any of them is missing or unreadable.
+inline kestle::Json savedGame(const std::filesystem::path& data) {
+    const auto readJson = [](const std::string& text) { return kestle::Json::parse(text, nullptr, false); };
+    const kestle::Json all = readJson(readFile(data / "prefs" / "playerprefs.json"));
+    const std::string key = std::string("/game/") + FileRecord::RECORD_FILE_NAME;
+    if (!all.is_object() || !all.contains(key) || !all[key].is_string()) return {};
+    const kestle::Json record = readJson(all[key].get<std::string>());
+    if (!record.is_object() || !record.contains(mgrGame::SAVE_KEY) || !record[mgrGame::SAVE_KEY].is_string()) return {};
+    const kestle::Json save = readJson(record[mgrGame::SAVE_KEY].get<std::string>());
+    return save.is_discarded() ? kestle::Json{} : save;
+}
+
+} // namespace hole::test
