@@ -11,6 +11,7 @@
 #include "platform/kestle/Application.h"
 #include "platform/kestle/Audio.h"
 #include "platform/kestle/Engine.h"
+#include "platform/kestle/net/HttpClient.h"
 #include "platform/kestle/Log.h"
 #include "platform/kestle/Random.h"
 #include "platform/kestle/Scene.h"
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
     }
     kestle::Log::info(std::string("holegame: ") + (windowed ? "window" : "headless") + ", data " + kestle::Application::persistentDataPath() + ", assets " + assets +
                       ", seed " + std::to_string(opt.seed));
+    // On the fixed clock every network answer arrives in the frame after its request,
+    // so a scripted run plays the same way whatever the network's latency.
+    if (windowed ? opt.framesGiven : !opt.seconds) kestle::HttpClient::settings().settleEachPoll = true;
     // Played from the first frame; the player detaches before the engine goes.
     app::InputStart input = app::startInputScript(opt, engine);
     if (!input.ok) return 1;

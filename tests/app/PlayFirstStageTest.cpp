@@ -40,10 +40,8 @@ TEST(PlayFirstStage, TheScriptPlaysTheFirstCommonStageToTheNextView) {
     std::string log;
     ASSERT_EQ(runGame(base / "play", "--seed 1 --frames 3000 --input '" + script + "'", log), 0) << log;
     EXPECT_NE(log.find("holegame: playing input script"), std::string::npos);
-    // Without the remote configuration every video ratio is 0, and the start page shows
-    // no mode button to tap (see the notes of this branch); the round cannot begin then.
-    if (log.find("---> on_click_buttonStartMode0_top") == std::string::npos)
-        GTEST_SKIP() << "the start page shows no common-mode button in this configuration";
+    // The common mode is open from the start: its button shows without its unlock ad.
+    ASSERT_NE(log.find("---> on_click_buttonStartMode0_top"), std::string::npos) << log;
     EXPECT_NE(log.find("stage: stage 1 of mode 0 ended, money 20"), std::string::npos) << log;
     EXPECT_NE(log.find("result: paid +250, money 270"), std::string::npos) << log;
     EXPECT_NE(log.find("stage: stage 2 on common_stage2, waiting for continue"), std::string::npos) << log;

@@ -188,6 +188,13 @@ struct HttpClient::State {
         if (closed) return;
         int running = 0;
         curl_multi_perform(multi, &running);
+        if (HttpClient::settings().settleEachPoll) {
+            while (running > 0) {
+                int fds = 0;
+                curl_multi_poll(multi, nullptr, 0, 100, &fds);
+                curl_multi_perform(multi, &running);
+            }
+        }
 
         std::vector<std::unique_ptr<Transfer>> done;
         for (auto it = transfers.begin(); it != transfers.end();) {

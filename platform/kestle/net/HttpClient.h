@@ -33,6 +33,10 @@ struct HttpSettings {
     long maxRedirects = 5;
     // Extra CA bundle (PEM file) used to check peers; empty = the system's store.
     std::string caInfoPath;
+    // For runs on the fixed clock: each poll waits (in real time, within the requests'
+    // own time-outs) until every transfer already started has finished, so an answer
+    // or a failure arrives in the same frame on every run, however slow the network.
+    bool settleEachPoll = false;
 };
 
 struct HttpRequest {

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 using kestle::HttpClient;
 using kestle::HttpRequest;
@@ -37,6 +39,10 @@ struct HttpClientThreaded : ::testing::Test {
         srv.server.Get("/late", [this](const httplib::Request&, httplib::Response& r) {
             srv.waitRelease(3000);
             r.set_content("late", "text/plain");
+        });
+        srv.server.Get("/slow", [](const httplib::Request&, httplib::Response& r) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            r.set_content("slow", "text/plain");
         });
         srv.start();
     }
@@ -178,6 +184,31 @@ TEST(HttpClientUrl, AbsoluteUrlAndEscape) {
     EXPECT_FALSE(HttpClient::isAbsoluteUrl("no scheme"));
     EXPECT_FALSE(HttpClient::isAbsoluteUrl("/relative/path"));
     EXPECT_EQ(HttpClient::escape("a b&c=d/é~"), "a%20b%26c%3Dd%2F%C3%A9~");
+}
+
+} // namespace
+
+namespace {
+
+// On the fixed clock a slow answer still arrives in the first frame after its request.
+TEST_F(HttpClientThreaded, SettlingPollsDeliverASlowAnswerInTheNextFrame) {
+    HttpClient::settings().settleEachPoll = true;
+    std::optional<HttpResponse> got;
+    HttpRequest req;
+    req.url = srv.url("/slow");
+    client->send(req, [&](const HttpResponse& r) { got = r; });
+    engine.step(1.0f / 60.0f);
+    HttpClient::settings().settleEachPoll = false;
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->body, "slow");
+
+    // Without settling the same request is still running after one frame.
+    got.reset();
+    client->send(req, [&](const HttpResponse& r) { got = r; });
+    engine.step(1.0f / 60.0f);
+    EXPECT_FALSE(got);
+    testnet::pumpUntil(engine, [&] { return got.has_value(); }, 5.0, [&] { client->wait(5); });
+    EXPECT_TRUE(got);
 }
 
 } // namespace
