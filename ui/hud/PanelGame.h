@@ -228,8 +228,8 @@ public:
     // every refresh.
     bool adPointActive(const std::string& point);
 
-    // ---- displays drawn by the HUD counters, ad buttons and mode displays --------------
-    // (not drawn yet: each leaves its nodes as they are)
+    // ---- displays of the boss-fight and mode HUDs ----------------------------------------
+    // (those HUDs are not built: each leaves its nodes as they are)
     void refreshAttempInfo() {}
     void refreshShootBtnsStatus() {}
     void refreshShooterKillMonsterProgress() {}
