@@ -117,6 +117,10 @@ TEST_F(GameStatisticsHttpThreaded, TheEleventhRecordUploadsAtOnceTheTenthWaitsFo
     EXPECT_EQ(received()[0].size(), 11u);
     EXPECT_EQ(saved(), Json::array());
 
+    // The timer the first record started may still be running (the wait for the answer
+    // above took frames of its own): let it run out on the empty queue first.
+    runFrames(61);
+    EXPECT_EQ(received().size(), 1u);
     GSH::onCommonEvent(11, "p", "q", false); // a lone record goes with the 1 s timer
     runFrames(50);
     EXPECT_EQ(received().size(), 1u);
