@@ -11,6 +11,8 @@ Outputs, under assets/Game/res/stage/:
                                holders, eat checks, progress ring, count-down); the
                                light's range is hole_scale_db's level 1 in
                                assets/Game/cfg/allCfgDb.json
+  ../moneyAddText.prefab       the hole's floating plus-amount text (its glyph set is
+                               the world numbers' one, GLYPHS)
   <name>.prefab                one stage view per description in views/<name>.json,
                                at the address the stage controller loads
   props/<mesh>_t<type>_c<colour>.prefab, props/brigePiece.prefab
@@ -45,7 +47,9 @@ VIEWS = os.path.join(os.path.dirname(__file__), "views")
 GROUND, BODY, EAT_CHECK, MONEY_CHECK = 8, 9, 11, 15
 SMALL_MAN_OPENING, SMALL_MAN_FLEE_RING, SMALL_MAN_ABSORB_RING = 12, 13, 14
 COLOURS = ["#E04848", "#48A0E0", "#58C858", "#E8C040", "#B060D0"]  # by colour type
-GLYPHS = "0123456789+_KMBTh"
+# The glyphs of the world numbers: digits, "+", "_" (the decimal point), every money
+# unit letter (K, M, B, T, then letter codes from A to Z) and "h" (the count-down's ":").
+GLYPHS = "0123456789+_" + "".join(chr(c) for c in range(ord("A"), ord("Z") + 1)) + "h"
 
 
 def material(name, colour, **extra):
@@ -229,16 +233,22 @@ def hole():
     return root, hole_obj
 
 
+def money_text(prefix, active):
+    """The floating plus-amount text: its number and the power icon. `prefix` is the
+    path of the text object inside the template that holds it ("" for its own file)."""
+    return {"name": "moneyAddText", "active": active,
+            "components": [{"type": "MoneyAddTextScript", "fields": {
+                "numberScript": {"ref": prefix + "moneyAddTextNumber", "component": "CustomNumberScript"},
+                "powerObj": prefix + "power"}}],
+            "children": [number("moneyAddTextNumber"),
+                         shape("power", "quad", "#FFD040", (0, 0, 0), (0.3, 0.3, 0.3), active=False)]}
+
+
 def base_stage(cls):
     root, hole_obj = hole()
     effects = {"name": "colorEffects", "children": [
         shape("colorEffect%d" % i, "sphere", c, (0, 1, 4), (0.5, 0.5, 0.5), active=False) for i, c in enumerate(COLOURS)]}
-    money_text = number("moneyAddTextNumber")
-    money_text_model = {"name": "moneyAddText", "active": False,
-                        "components": [{"type": "MoneyAddTextScript", "fields": {
-                            "numberScript": {"ref": "moneyAddText/moneyAddTextNumber", "component": "CustomNumberScript"},
-                            "powerObj": "moneyAddText/power"}}],
-                        "children": [money_text, shape("power", "quad", "#FFD040", (0, 0, 0), (0.3, 0.3, 0.3), active=False)]}
+    money_text_model = money_text("moneyAddText/", False)
     return {
         "name": cls,
         "components": [
@@ -387,7 +397,9 @@ def view(desc, templates):
 
 
 def outputs():
-    files = {"stage01.json": base_stage("stage01"), "stage02.json": base_stage("stage02")}
+    files = {"stage01.json": base_stage("stage01"), "stage02.json": base_stage("stage02"),
+             # The hole's own floating text, one folder up.
+             os.path.join(os.pardir, "moneyAddText.prefab"): money_text("", True)}
     templates = {}
     for f in sorted(os.listdir(VIEWS)):
         if f.endswith(".json"):
