@@ -137,15 +137,13 @@ void QKModuleDemo::OpenAdv(const Json& data) {
     reward["tag"] = result["tag"];
     reward["userData"] = result["userData"];
 
+    // The channel's own records: no showing count (the game reads a missing one as 0).
     auto succeed = [result, reward]() mutable {
-        // The game counts the showings it is told of: one simulated ad, one showing.
         result["code"] = 1;
         result["msg"] = kSuccessCn;
-        result["actualShowCount"] = 1;
         send("/c/openAdvResult", result);
         reward["code"] = 1;
         reward["msg"] = kSuccessCn;
-        reward["actualShowCount"] = 1;
         send("/c/rewardAdvResult", reward);
     };
     if (!debug()) {
