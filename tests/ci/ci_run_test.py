@@ -62,7 +62,7 @@ class CiRun(unittest.TestCase):
         self.log = os.path.join(self.dir, "calls.log")
         self.env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"], CI_JOBS="2",
                         CI_FAKE_LOG=self.log, CI_FAKE_DIR=self.dir)
-        self.write_tests("build", THREADED)
+        self.write_tests("build-asan", THREADED)
         self.write_tests("build-tsan", THREADED)
 
     def write_tests(self, build, tests):
@@ -111,9 +111,9 @@ class CiRun(unittest.TestCase):
         self.assertNotIn("cmake --build build-fuzz -j2", calls)
 
     def test_threaded_tests_missing_from_the_thread_sanitizer_build_fail_it(self):
-        # A threaded test in a program the stage did not build shows up only in the main
-        # build's list.
-        self.write_tests("build", THREADED + [("Upload.ThreadedRetry", "test_services")])
+        # A threaded test in a program the stage did not build shows up only in the
+        # AddressSanitizer build's list.
+        self.write_tests("build-asan", THREADED + [("Upload.ThreadedRetry", "test_services")])
         r, calls = self.run_ci()
         self.assertNotEqual(r.returncode, 0)
         self.assertIn("cmake --build build-tsan -j2 --target test_kestle test_qksdk test_services", calls)
