@@ -54,6 +54,16 @@ def button(name, x, y, title, src="Button", w=None, h=None, **extra):
     return d
 
 
+def sized(w, h):
+    """The name of the plain button item of that size (see sized_buttons)."""
+    return "PanelButton%dx%d" % (w, h)
+
+
+def sized_buttons(sizes, colour="#3a7bd5"):
+    # A button's background and title keep its item's size, so each size has its item.
+    return [button_item(sized(w, h), w, h, colour, font=min(26, h // 2)) for w, h in sizes]
+
+
 def shown_on(controller, pages):
     return {"display": {"controller": controller, "pages": pages}}
 
@@ -92,7 +102,7 @@ def panel_more_mode():
         "children": [
             graph("bg", 24, 100, 528, 860, "#1b1b2f"),
             text("title", 24, 120, "更多模式", 34, w=528, color="#ffffff"),
-            button("cc_buttonClose", 482, 110, "X", w=60, h=60),
+            button("cc_buttonClose", 482, 110, "X", src=sized(60, 60)),
             {"kind": "list", "name": "CC_topBtnModeList", "x": 48, "y": 190, "width": 480, "height": 130,
              "layout": "row", "columnGap": 12, "selectionMode": "none"},
             {"kind": "list", "name": "cc_btnModeList", "x": 48, "y": 330, "width": 480, "height": 610,
@@ -102,12 +112,12 @@ def panel_more_mode():
     }]
 
 
-PGAME_ITEMS = panel_more_mode()
+PGAME_ITEMS = sized_buttons([(60, 60)]) + panel_more_mode()
 
 
 # ---- skin shop (skin) --------------------------------------------------------------------
 
-SKIN_STATES = ["using", "defaultOwned", "playedGot", "unused", "adLocked", "adOwned", "eggLocked", "eggOwned",
+SKIN_STATES = ["using", "defaultOwned", "playedGot", "lockedOther", "adLocked", "adOwned", "eggLocked", "eggOwned",
                "signLocked", "signOwned", "prizeLocked", "prizeOwned"]
 TABS = ["normal", "rare", "epic"]
 TAB_COLOURS = ["#5b8fd6", "#9b5bd6", "#d6a23b"]
@@ -118,7 +128,7 @@ def custom_new_skin_shop_item():
     small = "SkinShopButton"
     return {
         "name": "CustomNewSkinShopItem", "type": "component", "width": w, "height": h,
-        "controllers": [{"name": "state", "pages": SKIN_STATES, "selected": 1},
+        "controllers": [{"name": "state", "pages": SKIN_STATES, "selected": 3},
                         {"name": "typeState", "pages": TABS, "selected": 0}],
         "children": [
             dict(graph("bg%d" % (i + 1), 0, 0, w, h, c), gears=shown_on("typeState", [i]))
@@ -130,7 +140,7 @@ def custom_new_skin_shop_item():
             {"kind": "group", "name": "CC_groupAddRate", "x": 0, "y": 152},
             dict(text("CC_labelAddRate", 0, 152, "", 20, w=w, color="#ffffff"), group="CC_groupAddRate"),
             dict(text("CC_labelUsing", 0, 190, "使用中", 24, w=w, color="#ffee66"), gears=shown_on("state", [0])),
-            dict(button("CC_buttonSelect", 10, 184, "使用", src=small), gears=shown_on("state", [1, 3, 5, 7, 9, 11])),
+            dict(button("CC_buttonSelect", 10, 184, "使用", src=small), gears=shown_on("state", [1, 5, 7, 9, 11])),
             dict(button("CC_buttonAd", 10, 184, "(0/1)", src="SkinShopAdButton"), gears=shown_on("state", [4])),
             dict(button("cc_buttonPlayedGot", 10, 184, "", src=small), gears=shown_on("state", [2])),
             dict(button("cc_buttonEasterEgg", 10, 184, "彩蛋获得", src=small), gears=shown_on("state", [6])),
@@ -153,16 +163,16 @@ def panel_new_skin_shop():
         "name": "PanelNewSkinShop", "type": "component", "width": W, "height": H,
         "controllers": [{"name": "typeState", "pages": TABS, "selected": 0}],
         "children": [
-            button("CC_buttonEmpty", 0, 0, "", src="SkinShopEmptyArea", w=W, h=H),
+            button("CC_buttonEmpty", 0, 0, "", src="SkinShopEmptyArea"),
             graph("bg", 0, top, W, H - top, "#f3efe6"),
             text("title", 0, top + 16, "皮肤商店", 34, w=W),
-            button("CC_buttonClose", 500, top + 10, "X", w=60, h=60),
+            button("CC_buttonClose", 500, top + 10, "X", src=sized(60, 60)),
             dict(graph("tabMark", tab_xs[0] - 4, top + 66, 168, 68, "#333333"),
                  gears={"xy": {"controller": "typeState",
                                "values": {str(i): [x - 4, top + 66] for i, x in enumerate(tab_xs)}}}),
-            button("CC_buttonNormal", tab_xs[0], top + 70, "普通", w=160, h=60),
-            button("CC_buttonRare", tab_xs[1], top + 70, "稀有", w=160, h=60),
-            button("CC_buttonEpic", tab_xs[2], top + 70, "史诗", w=160, h=60),
+            button("CC_buttonNormal", tab_xs[0], top + 70, "普通", src=sized(160, 60)),
+            button("CC_buttonRare", tab_xs[1], top + 70, "稀有", src=sized(160, 60)),
+            button("CC_buttonEpic", tab_xs[2], top + 70, "史诗", src=sized(160, 60)),
             text("captionSpeed", 40, top + 150, "速度", 22),
             text("CC_labelAddSpeed", 96, top + 150, "+0", 22, color="#d04020"),
             text("captionTime", 216, top + 150, "时间", 22),
@@ -173,7 +183,7 @@ def panel_new_skin_shop():
     }
 
 
-SKIN_ITEMS = [
+SKIN_ITEMS = sized_buttons([(60, 60), (160, 60)]) + [
     button_item("SkinShopButton", 140, 44, "#3a7bd5", font=20),
     button_item("SkinShopAdButton", 140, 44, "#e07b1a", font=20,
                 extra=[graph("adMark", 4, 12, 20, 20, "#ffffff")]),
@@ -228,12 +238,12 @@ def panel_setting():
             {"kind": "input", "name": "CC_editExchange", "x": 50, "y": 382, "width": 240, "height": 32,
              "text": "", "prompt": "请输入兑换码", "fontSize": 24, "maxLength": 32, "singleLine": True,
              "autoSize": "none", "color": "#333333"},
-            button("CC_buttonExchange", 320, 366, "兑换", w=120, h=64),
-            dict(button("CC_buttonAdvanceSetting", 140, 460, "高级设置", w=200, h=60),
+            button("CC_buttonExchange", 320, 366, "兑换", src=sized(120, 64)),
+            dict(button("CC_buttonAdvanceSetting", 140, 460, "高级设置", src=sized(200, 60)),
                  gears=shown_on("advanceSetting", [0])),
             text("CC_labelMail", 20, 550, "", 20, w=w - 40, color="#666666"),
-            button("CC_buttonClose", 410, 10, "X", w=60, h=60),
-            button("CC_LB_buttonNativeBannerGo", 20, 620, "查看", w=160, h=56, visible=False),
+            button("CC_buttonClose", 410, 10, "X", src=sized(60, 60)),
+            button("CC_LB_buttonNativeBannerGo", 20, 620, "查看", src=sized(160, 56), visible=False),
         ],
     }
 
@@ -274,13 +284,13 @@ def panel_shop():
             text("title", 20, 100, "商店", 34, w=536),
             {"kind": "list", "name": "cc_list", "x": 38, "y": 160, "width": 500, "height": 700, "layout": "column",
              "lineGap": 10, "selectionMode": "none", "defaultItem": "CustomItemShop"},
-            button("cc_buttonBack", 188, 876, "返回", w=200, h=64),
-            button("CC_buttonNativeBannerGo", 20, 960, "查看", w=160, h=56, visible=False),
+            button("cc_buttonBack", 188, 876, "返回", src=sized(200, 64)),
+            button("CC_buttonNativeBannerGo", 20, 960, "查看", src=sized(160, 56), visible=False),
         ],
     }
 
 
-MAIN_ITEMS = [
+MAIN_ITEMS = sized_buttons([(60, 60), (120, 64), (200, 60), (160, 56), (200, 64)]) + [
     setting_slider(),
     switch_node(),
     panel_setting(),

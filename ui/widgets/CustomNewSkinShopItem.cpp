@@ -68,7 +68,7 @@ void CustomNewSkinShopItem::setGameInfo(int id, int type) {
     // Owned by another road (an unlock of the main game panel, a cheat) counts as owned
     // whatever the row's kind.
     const bool owned = unlocked || mgrGame::isUnlockedSkinId(id);
-    int state = -1;
+    int state = 0;
     if (row->bDefaultOwn) {
         state = inUse ? 0 : 1;
     } else if (row->bAd) {
@@ -91,8 +91,11 @@ void CustomNewSkinShopItem::setGameInfo(int id, int type) {
         state = owned ? (inUse ? 0 : 7) : 6;
     } else if (row->bPrizeGot) {
         state = owned ? (inUse ? 0 : 11) : 10;
+    } else {
+        // A skin of no road the shop offers: put on once owned, else only shown.
+        state = owned ? (inUse ? 0 : 5) : 3;
     }
-    if (state >= 0) setController(stateCtrl, state);
+    setController(stateCtrl, state);
     if (groupAddRate) groupAddRate->setVisible(!row->bDefaultOwn);
     if (loaderIcon) {
         if (ui_address::isSafePictureAddress(row->icon)) {
@@ -115,6 +118,8 @@ void CustomNewSkinShopItem::setGameInfo(int id, int type) {
 
 void CustomNewSkinShopItem::on_click_buttonSelect() {
     kestle::Log::info("---> on_click_buttonSelect");
+    // Only an owned skin is put on (the button shows for owned skins only).
+    if (!mgrGame::isUnlockedSkinId(skinId)) return;
     if (mgrGame::getUsingSkinId() != skinId) mgrGame::setUsingSkinId(skinId);
 }
 

@@ -3,10 +3,11 @@
 // "state" (the look table below); "typeState" shows the tab (1 normal, 2 rare, 3 epic).
 //
 //   0 owned and in use            1 owned from the start        2 locked, plays still needed
-//   4 locked ad skin (ad count)   5 ad skin owned               6 / 7 hidden find, locked / owned
+//   3 locked, had by no road the shop offers                    4 locked ad skin (ad count)
+//   5 ad skin (or one of no road) owned                         6 / 7 hidden find, locked / owned
 //   8 / 9 sign-in, locked / owned 10 / 11 prize box, locked / owned
 //
-// A row that is none of these kinds keeps the previous state. The ad button asks for
+// Only an owned skin can be put on. The ad button asks for
 // "unlock_skin" with the skin id; the shop counts the watched ad when it succeeds.
 #pragma once
 #include "framework/view/CustomComponent.h"

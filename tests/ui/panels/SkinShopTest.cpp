@@ -37,6 +37,7 @@ protected:
                       {"addType", 2}, {"addCount", 2}});
         skin(604, 1, {{"bSignGot", true}, {"addType", 1}, {"addCount", 0}});
         skin(598, 1, {{"bAd", true}, {"needAdCount", 2}});
+        skin(606, 1, {{"addType", 2}, {"addCount", 1}}); // had by no road the shop offers
         skin(610, 2, {{"bAd", true}, {"needAdCount", 2}, {"addType", 1}, {"addCount", 10}});
         skin(611, 2, {{"bEasterEggGot", true}, {"addType", 2}, {"addCount", 3}});
         skin(620, 3, {{"bPrizeGot", true}, {"addType", 9}, {"addCount", 4}});
@@ -72,7 +73,7 @@ TEST_F(SkinShopTest, TabsShowTheirOwnSkinsAdSkinsFirstEachGroupById) {
     EXPECT_TRUE(p->listShopNormal->visible());
     EXPECT_FALSE(p->listShopRare->visible());
     EXPECT_FALSE(p->listShopEpic->visible());
-    EXPECT_EQ(ids(p->listShopNormal), (std::vector<int>{598, 602, 603, 601, 604}));
+    EXPECT_EQ(ids(p->listShopNormal), (std::vector<int>{598, 602, 603, 601, 604, 606}));
 
     ASSERT_TRUE(wexa::input::click(*p->buttonRare));
     EXPECT_EQ(p->curTabType, 2);
@@ -109,6 +110,12 @@ TEST_F(SkinShopTest, EachKindOfSkinShowsHowItIsHad) {
     EXPECT_EQ(itemOf(normal, 603)->labelAddRate->text(), "+2速度");
     EXPECT_EQ(state(normal, 604), 8);
     EXPECT_FALSE(itemOf(normal, 604)->labelAddRate->visible()); // no bonus
+    EXPECT_EQ(state(normal, 606), 3);
+    itemOf(normal, 606)->on_click_buttonSelect(); // not owned: not put on
+    EXPECT_NE(mgrGame::getUsingSkinId(), 606);
+    mgrGame::unlockSkinById(606);
+    p->fillData();
+    EXPECT_EQ(state(normal, 606), 5);
 
     // Once the plays are counted a locked play skin shows its ad progress.
     mgrGame::addSkinPlayedMainGameCount(603, 1);
