@@ -8,6 +8,7 @@
 #if HOLE_DEBUG_TOOLS
 #include "devtools/DeveloperTools.h"
 #endif
+#include "ui/panels/GamePanels.h"
 #include "ui/panels/PanelGotNewSkin.h"
 #include "ui/panels/PanelLoading.h"
 #include "ui/panels/PanelResultSuccess.h"
@@ -117,6 +118,7 @@ void Main::startGame() {
     PanelGotNewSkin::registerOpener();
     PanelThreeToOne::registerOpener();
     PanelUpgradeSuccessDialog::registerOpener();
+    game_panels::registerOpeners();
 #if HOLE_DEBUG_TOOLS
     devtools::install();
     mgrDebug::openDeveloperPanel = devtools::openDebugMain;

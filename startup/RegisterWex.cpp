@@ -3,7 +3,9 @@
 #include "ui/widgets/CustomDiamondBarMain.h"
 #include "ui/widgets/CustomEnergyBar.h"
 #include "ui/widgets/CustomGoldBarMain.h"
+#include "ui/widgets/CustomItemShop.h"
 #include "ui/widgets/CustomJoyStick.h"
+#include "ui/widgets/CustomNewSkinShopItem.h"
 
 #include "platform/kestle/Log.h"
 #include "platform/wexa/Factory.h"
@@ -33,6 +35,9 @@ void RegisterWex::registerClass() {
     wexa::Factory::bind<CustomEnergyBar>(CustomEnergyBar::URL);
     wexa::Factory::bind<CustomGoldBarMain>(CustomGoldBarMain::URL);
     wexa::Factory::bind<CustomJoyStick>(CustomJoyStick::URL);
+    // The list items of the skin shop and of the older skin list.
+    wexa::Factory::bind<CustomItemShop>(CustomItemShop::URL);
+    wexa::Factory::bind<CustomNewSkinShopItem>(CustomNewSkinShopItem::URL);
     int bound = 0;
     for (const auto& url : boundItems())
         if (wexa::Factory::creatorFor(url)) ++bound;

@@ -305,6 +305,23 @@ TEST_F(HoleLook, SkinModelsGoBackToTheirOwnPoolAndAreReused) {
     EXPECT_EQ(Pool::Inst().getByKey<GameObject>("skinId602").get(), a);
 }
 
+TEST_F(HoleLook, TakingTheSkinOffShowsTheBareHoleAndTheSkinCanBeWornAgain) {
+    cacheTemplate(kSkinA, R"({"name": "modelA"})");
+    wear(602);
+    auto* a = hole->currUsingSkinObject.get();
+    ASSERT_TRUE(a);
+    wear(0); // "no skin", as the older skin list's take-off button sets
+    EXPECT_FALSE(hole->currUsingSkinObject);
+    EXPECT_EQ(hole->currUsingSkinId, 0);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_EQ(Pool::Inst().countByKey("skinId602"), 1u);
+    wear(0); // again: nothing to take off
+    EXPECT_FALSE(hole->currUsingSkinObject);
+    wear(602);
+    EXPECT_EQ(hole->currUsingSkinObject.get(), a);
+    EXPECT_TRUE(a->activeSelf());
+}
+
 TEST_F(HoleLook, StaleSkinLoadIsDiscardedInEveryMode) {
     for (int mode : {0, 26}) {
         SCOPED_TRACE("mode " + std::to_string(mode));

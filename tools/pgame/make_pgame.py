@@ -252,12 +252,14 @@ def panel_game_item():
         ch.append(button(name, 0, 260 + 20 * i, "", src=src, visible=False))
     right = ["cc_buttonSilverChest", "cc_buttonGoldChest", "cc_buttonDiamondChest", "cc_buttonSign",
              "cc_buttonVipGift", "CC_buttonInviteReward", "CC_buttonLaunchReward", "CC_buttonRewardJump",
-             "CC_buttonSetting", "CC_buttonAddDesktop", "CC_buttonLeisure", "CC_buttonShare", "CC_buttonVideoShare",
+             "CC_buttonAddDesktop", "CC_buttonLeisure", "CC_buttonShare", "CC_buttonVideoShare",
              "cc_buttonDouyinFollow", "cc_buttonRank"]
     for i, name in enumerate(right):
         src = ("ButtonVideoShare" if name == "CC_buttonVideoShare"
                else "ButtonCountdown" if name in COUNTDOWN_BUTTONS else "Button")
         ch.append(button(name, 376, 260 + 20 * i, "", src=src, visible=False))
+    # The settings button has no rule that hides it: it stays in the top-right corner.
+    ch.append(button("CC_buttonSetting", 494, 8, "设置", src="ButtonSetting"))
     ch.append(button("CC_buttonPrivacy", 376, 560, "", src="ButtonPrivacy", visible=False))
     ch.append(com("CC_comJumpSingle", 376, 600, 190, 100))
     # Start page.
@@ -287,6 +289,7 @@ def pgame_items():
                            [text("label", 4, 70, "", 16)]),
         titled_button_item("ButtonCountdown", 200, 64, "#3a7bd5",
                            [dict(text("label", 4, 40, "", 16), visible=False)]),
+        titled_button_item("ButtonSetting", 76, 48, "#555555", []),
         titled_button_item("ButtonPrivacy", 180, 50, "#555555",
                            [text("normalText", 10, 12, "隐私", 20), text("qqText", 10, 12, "隐私设置", 20)]),
         # The video button shows one of its three states at a time (the panel picks it).

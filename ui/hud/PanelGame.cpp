@@ -297,6 +297,7 @@ const std::vector<PanelGame::MessageRegistration>& PanelGame::messageTable() {
         {"MSG_VERRIN_GAME_SUC", "onMsgVerrinGameSuc", nullptr},
         {"MSG_MAIN_GAME_KEY_EATED", "onMsgMainGameKeyEated", &P::onMsgMainGameKeyEated},
         {"MSG_SHOOTER_KILLED_MONST_PROGRESS_CHANGED", "onShooterKilledMonstProgressChanged", nullptr},
+        {"MSG_SHOW_GAME_MODE_COM", "onMsgShowGameModeCom", &P::onMsgShowGameModeCom},
     };
     return table;
 }

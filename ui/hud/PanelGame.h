@@ -185,6 +185,8 @@ public:
     void refreshHoleAdBtn();
     void refreshAdPrizeBoxBtn();
     void onMsgMainGameKeyEated(const std::any& data);
+    // The more-modes panel closed without a choice: the mode buttons show again.
+    void onMsgShowGameModeCom(const std::any& data);
 
     // ---- hole upgrades (bIngoreCost: paid by a rewarded ad, nothing is charged) --------
     void doClickUpgradeSpeed(bool bIngoreCost);

@@ -108,6 +108,10 @@ void PanelGame::on_click_buttonMoreMode() {
     comModeBtns->setVisible(false);
 }
 
+void PanelGame::onMsgShowGameModeCom(const std::any&) {
+    if (started_) comModeBtns->setVisible(true);
+}
+
 void PanelGame::on_click_buttonSkin() {
     kestle::Log::info("---> on_click_buttonSkin");
     if (seqLoopBtnSkin) {

@@ -1,0 +1,10 @@
+// The game's secondary panels that other layers open by name: the more-modes panel,
+// the skin shop, the settings panel, and the guide overlay of the guide engine.
+#pragma once
+
+namespace game_panels {
+
+// Registers their openers (ProgressPanels) and installs the guide overlay (mgrGuide).
+void registerOpeners();
+
+} // namespace game_panels
