@@ -240,6 +240,21 @@ def hole():
     return root, hole_obj
 
 
+def river():
+    """The water under the stage: two layers whose texture offsets scroll (WaterScript),
+    the upper one lighter and half transparent."""
+    node = shape("river", "plane", "#3070C0", (0, -1, 0), (3, 1, 3))
+    upper = shape("riverLayer2", "plane", "#70B0F0", (0, 0.02, 0))
+    del upper["transform"]["scale"]
+    upper["components"][1]["fields"]["materials"] = [
+        material("riverLayer2Mat", [0.44, 0.69, 0.94, 0.5], renderQueue=3000)]
+    node["components"].append({"type": "WaterScript", "fields": {
+        "waterMeshrenderer1": {"ref": "river", "component": "MeshRenderer"},
+        "waterMeshrenderer2": {"ref": "river/riverLayer2", "component": "MeshRenderer"}}})
+    node["children"] = [upper]
+    return node
+
+
 def base_stage(cls):
     root, hole_obj = hole()
     effects = {"name": "colorEffects", "children": [
@@ -267,7 +282,7 @@ def base_stage(cls):
              "components": [{"type": "BoxCollider", "fields": {"size": [400, 1, 400],
                                                                "openings": [{"centre": [0, 0, 0], "radius": 1.1}]}},
                             {"type": "GroundOpeningFollow", "fields": {"hole": "hole", "radius": 1.1}}]},
-            shape("river", "plane", "#3070C0", (0, -1, 0), (3, 1, 3)),
+            river(),
             money_text_model,
             {"template": "Assets/Game/res/Money.prefab", "name": "Money", "active": False},
             effects,
