@@ -176,7 +176,10 @@ TEST_F(WindowTest, TransparentQueueDrawsOverOpaqueAndUiAlphaRotationAndScaleAppl
     EXPECT_EQ(sc.r + sc.g, 510);
 }
 
-TEST_F(WindowTest, SpriteIsAnUnlitTintedQuadOverTheOpaqueScene) {
+TEST_F(WindowTest, SpriteIsAnUnlitTintedPictureOverTheOpaqueSceneAndAMissingPictureIsLeftOut) {
+    // A white picture, so the sprites show their tints as they are.
+    const std::string white = (dataDir() / "white.png").string();
+    ASSERT_TRUE(desktop::writePng(white, 4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255)));
     camera({0, 0, -10});
     kestle::RenderSettings::setAmbientMode(kestle::AmbientMode::Flat);
     kestle::RenderSettings::setAmbientLight({0.2f, 0.2f, 0.2f, 1});
@@ -186,13 +189,19 @@ TEST_F(WindowTest, SpriteIsAnUnlitTintedQuadOverTheOpaqueScene) {
     behind->transform().setPosition({-2.5f, 0, 3});
     behind->transform().setLocalScale(glm::vec3(2));
     auto* bs = behind->addComponent<kestle::SpriteRenderer>();
-    bs->sprite = "Assets/Game/ui/any";
+    bs->sprite = white;
     bs->color = {0, 1, 0, 1};
     auto* front = kestle::GameObject::create("Front");
     front->transform().setPosition({0, 0, -3});
     auto* fs = front->addComponent<kestle::SpriteRenderer>();
-    fs->sprite = "Assets/Game/ui/any";
+    fs->sprite = white;
     fs->color = {0, 0, 1, 1};
+    // No file behind its picture: not drawn (no blank square).
+    auto* missing = kestle::GameObject::create("Missing");
+    missing->transform().setPosition({3, 3, -3});
+    auto* ms = missing->addComponent<kestle::SpriteRenderer>();
+    ms->sprite = "Assets/Game/ui/none";
+    ms->color = {1, 1, 0, 1};
 
     std::string file = (dataDir() / "sprite.png").string();
     desktop::LoopOptions lo;
