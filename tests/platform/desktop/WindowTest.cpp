@@ -15,6 +15,7 @@
 #include "platform/kestle/MeshRenderer.h"
 #include "platform/kestle/RenderSettings.h"
 #include "platform/kestle/SpriteRenderer.h"
+#include "platform/kestle/TrailRenderer.h"
 #include "platform/wexa/Image.h"
 #include "platform/wexa/Root.h"
 #include "platform/wexa/Text.h"
@@ -222,6 +223,84 @@ TEST_F(WindowTest, SpriteIsAnUnlitTintedPictureOverTheOpaqueSceneAndAMissingPict
     Rgb seen = s.at(29, kH / 2);
     EXPECT_EQ(seen.g, 255);
     EXPECT_EQ(seen.r, 0);
+}
+
+// UI pictures show their file's pixels; a radial fill draws the sector it has reached;
+// an image naming no picture draws nothing.
+TEST_F(WindowTest, UiPicturesShowTheirPixelsAndRadialFillsTheirSector) {
+    camera({0, 0, -10});
+    // Left half red, right half blue.
+    std::vector<std::uint8_t> px(8 * 8 * 4, 255);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            std::uint8_t* p = &px[(y * 8 + x) * 4];
+            p[0] = x < 4 ? 255 : 0, p[1] = 0, p[2] = x < 4 ? 0 : 255;
+        }
+    const std::string file = (dataDir() / "halves.png").string();
+    ASSERT_TRUE(desktop::writePng(file, 8, 8, px));
+    auto picture = [&](float x, float y) {
+        auto img = std::make_shared<wexa::Image>();
+        auto tex = std::make_shared<wexa::Texture>();
+        tex->name = file;
+        img->setTexture(tex);
+        img->setXY(x, y);
+        img->setSize(200, 200); // design units: 100 x 100 pixels
+        wexa::Root::inst().addChild(img);
+        return img.get();
+    };
+    picture(0, 0);
+    // A quarter, clockwise from the top: the top-right quarter about the centre.
+    wexa::Image* quarter = picture(0, 400);
+    quarter->setFillMethod(wexa::FillMethod::Radial360);
+    quarter->setFillAmount(0.25f);
+    auto bare = std::make_shared<wexa::Image>();
+    bare->setXY(300, 0);
+    bare->setSize(200, 200);
+    wexa::Root::inst().addChild(bare);
+
+    const std::string shot = (dataDir() / "pictures.png").string();
+    desktop::LoopOptions lo;
+    lo.frames = 1;
+    lo.screenshot = shot;
+    ASSERT_EQ(desktop::runWindowed(engine(), window, renderer, lo), 1);
+    Shot s = readPng(shot);
+    ASSERT_EQ(s.w, kW);
+    auto is = [&](int x, int y, Rgb c) { return hole::test::near(s.at(x, y), c, 8); };
+    EXPECT_TRUE(is(20, 50, {255, 0, 0}));
+    EXPECT_TRUE(is(80, 50, {0, 0, 255}));
+    EXPECT_TRUE(is(180, 50, {0, 0, 0})) << "an image without a picture is not drawn";
+    // The quarter fill at pixels 0..100 x 200..300: top right filled, the rest not.
+    EXPECT_TRUE(is(75, 225, {0, 0, 255}));
+    EXPECT_TRUE(is(25, 225, {0, 0, 0}));
+    EXPECT_TRUE(is(75, 275, {0, 0, 0}));
+    EXPECT_TRUE(is(25, 275, {0, 0, 0}));
+}
+
+// A trail is a ribbon along the points its object left, in its material's colour.
+TEST_F(WindowTest, TrailDrawsARibbonAlongItsPoints) {
+    camera({0, 0, -10});
+    auto* o = kestle::GameObject::create("Trail");
+    auto* tr = o->addComponent<kestle::TrailRenderer>();
+    tr->startWidth = tr->endWidth = 0.5f;
+    tr->minVertexDistance = 0.05f;
+    auto m = std::make_shared<kestle::Material>();
+    m->color = {0, 1, 0, 1};
+    tr->setSharedMaterial(m);
+    for (int i = 0; i <= 20; ++i) {
+        o->transform().setPosition({-3.0f + 0.3f * i, 0, 0});
+        step();
+    }
+    ASSERT_GE(tr->positionCount(), 2);
+    const std::string shot = (dataDir() / "trail.png").string();
+    desktop::LoopOptions lo;
+    lo.frames = 1;
+    lo.screenshot = shot;
+    ASSERT_EQ(desktop::runWindowed(engine(), window, renderer, lo), 1);
+    EXPECT_GT(renderer.worldTrianglesDrawn(), 0);
+    Shot s = readPng(shot);
+    // Along the middle row, green where the trail ran and black above it.
+    EXPECT_GT(s.at(kW / 2 - 20, kH / 2).g, 100);
+    EXPECT_EQ(s.at(kW / 2, kH / 4).g, 0);
 }
 
 TEST_F(WindowTest, UiTextDrawsItsGlyphsWhereItsAlignmentPutsThem) {
