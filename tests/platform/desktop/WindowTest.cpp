@@ -276,6 +276,40 @@ TEST_F(WindowTest, UiPicturesShowTheirPixelsAndRadialFillsTheirSector) {
     EXPECT_TRUE(is(25, 275, {0, 0, 0}));
 }
 
+// A mesh whose material names a picture shows it, tinted by the material's colour.
+TEST_F(WindowTest, MeshMaterialsShowTheirPicture) {
+    camera({0, 0, -10});
+    kestle::RenderSettings::setAmbientMode(kestle::AmbientMode::Flat);
+    kestle::RenderSettings::setAmbientLight({1, 1, 1, 1});
+    std::vector<std::uint8_t> px(8 * 8 * 4, 255);
+    for (int i = 0; i < 8 * 8; ++i) {
+        const bool left = i % 8 < 4;
+        px[i * 4 + 0] = left ? 255 : 0, px[i * 4 + 1] = 0, px[i * 4 + 2] = left ? 0 : 255;
+    }
+    const std::string file = (dataDir() / "halves.png").string();
+    ASSERT_TRUE(desktop::writePng(file, 8, 8, px));
+    kestle::MeshRenderer* r = box("Pictured", {0, 0, 0}, 4, {1, 1, 1, 1});
+    r->sharedMaterial()->mainTexture = file;
+
+    const std::string shot = (dataDir() / "textured.png").string();
+    desktop::LoopOptions lo;
+    lo.frames = 1;
+    lo.screenshot = shot;
+    ASSERT_EQ(desktop::runWindowed(engine(), window, renderer, lo), 1);
+    Shot s = readPng(shot);
+    // Both halves of the picture across the box's face, which is not white anywhere.
+    int red = 0, blue = 0, white = 0;
+    for (int x = kW / 2 - 60; x <= kW / 2 + 60; ++x) {
+        Rgb c = s.at(x, kH / 2);
+        red += c.r > 200 && c.b < 40;
+        blue += c.b > 200 && c.r < 40;
+        white += c.r > 200 && c.g > 200 && c.b > 200;
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(blue, 20);
+    EXPECT_EQ(white, 0);
+}
+
 // A trail is a ribbon along the points its object left, in its material's colour.
 TEST_F(WindowTest, TrailDrawsARibbonAlongItsPoints) {
     camera({0, 0, -10});
