@@ -85,6 +85,16 @@ protected:
         l->type = kestle::LightType::Directional; // along +Z: straight at the box's front face
         l->intensity = 0.6f;
     }
+    // An 8 x 8 picture, its left half red and its right half blue; "" when it cannot be written.
+    std::string halvesPicture() {
+        std::vector<std::uint8_t> px(8 * 8 * 4, 255);
+        for (int i = 0; i < 8 * 8; ++i) {
+            const bool left = i % 8 < 4;
+            px[i * 4 + 0] = left ? 255 : 0, px[i * 4 + 1] = 0, px[i * 4 + 2] = left ? 0 : 255;
+        }
+        const std::string file = (dataDir() / "halves.png").string();
+        return desktop::writePng(file, 8, 8, px) ? file : "";
+    }
     wexa::Graph* uiRect(float x, float y, float w, float h, uint32_t rgba) {
         auto g = std::make_shared<wexa::Graph>();
         g->setXY(x, y);
@@ -229,15 +239,8 @@ TEST_F(WindowTest, SpriteIsAnUnlitTintedPictureOverTheOpaqueSceneAndAMissingPict
 // an image naming no picture draws nothing.
 TEST_F(WindowTest, UiPicturesShowTheirPixelsAndRadialFillsTheirSector) {
     camera({0, 0, -10});
-    // Left half red, right half blue.
-    std::vector<std::uint8_t> px(8 * 8 * 4, 255);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            std::uint8_t* p = &px[(y * 8 + x) * 4];
-            p[0] = x < 4 ? 255 : 0, p[1] = 0, p[2] = x < 4 ? 0 : 255;
-        }
-    const std::string file = (dataDir() / "halves.png").string();
-    ASSERT_TRUE(desktop::writePng(file, 8, 8, px));
+    const std::string file = halvesPicture();
+    ASSERT_FALSE(file.empty());
     auto picture = [&](float x, float y) {
         auto img = std::make_shared<wexa::Image>();
         auto tex = std::make_shared<wexa::Texture>();
@@ -281,13 +284,8 @@ TEST_F(WindowTest, MeshMaterialsShowTheirPicture) {
     camera({0, 0, -10});
     kestle::RenderSettings::setAmbientMode(kestle::AmbientMode::Flat);
     kestle::RenderSettings::setAmbientLight({1, 1, 1, 1});
-    std::vector<std::uint8_t> px(8 * 8 * 4, 255);
-    for (int i = 0; i < 8 * 8; ++i) {
-        const bool left = i % 8 < 4;
-        px[i * 4 + 0] = left ? 255 : 0, px[i * 4 + 1] = 0, px[i * 4 + 2] = left ? 0 : 255;
-    }
-    const std::string file = (dataDir() / "halves.png").string();
-    ASSERT_TRUE(desktop::writePng(file, 8, 8, px));
+    const std::string file = halvesPicture();
+    ASSERT_FALSE(file.empty());
     kestle::MeshRenderer* r = box("Pictured", {0, 0, 0}, 4, {1, 1, 1, 1});
     r->sharedMaterial()->mainTexture = file;
 
