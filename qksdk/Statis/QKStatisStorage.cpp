@@ -42,9 +42,14 @@ std::string escapedText(const std::string& item) {
 void QKStatisStorage::Init() {
     QKLog::logInfo(TAG, "QKStatisStorage Init");
     const std::string stored = QKStorageManager::getStorage(storageKey, "[]");
-    // An unreadable value leaves the queue empty; the next save overwrites it.
+    // An unreadable value leaves the queue empty; it is kept aside before the next save
+    // overwrites it.
     auto j = nlohmann::json::parse(stored, nullptr, false);
-    if (!j.is_array()) return;
+    if (!j.is_array()) {
+        QKLog::logWarning(TAG, "stored statistics queue is unreadable; kept as " + storageKey + "_unreadable");
+        QKStorageManager::setStorage(storageKey + "_unreadable", stored);
+        return;
+    }
     for (const auto& e : j)
         if (e.is_string()) append(e.get<std::string>());
     pending_.clear(); // what was read is stored already

@@ -80,7 +80,9 @@ void QKAdvExpManager::getExpValueCache() {
     const std::string text = QKStorageManager::getStorage(recordKey, "{}");
     Json stored = Json::parse(text, nullptr, false);
     if (!stored.is_object()) {
-        QKLog::logWarning(TAG, "stored ad counters are unreadable; starting empty");
+        QKLog::logWarning(TAG, "stored ad counters are unreadable; starting empty, kept as " + recordKey +
+                                   "_unreadable");
+        QKStorageManager::setStorage(recordKey + "_unreadable", text);
         return;
     }
     for (auto it = stored.begin(); it != stored.end(); ++it) {

@@ -135,6 +135,7 @@ TEST_F(AdCounters, OlderStorageKeyMovesOnceAndABadMapStartsEmpty) {
     exps().saveExpValueCache();
     frames(1);
     EXPECT_TRUE(Json::parse(*QKSDK::Tools::QKTools::ReadAllText(storedFile())).is_object());
+    EXPECT_EQ(QKSDK::Tools::QKStorageManager::getStorage("QKAdvExpManager_record_prj7_unreadable", ""), "{not json");
 }
 
 TEST_F(AdCounters, ProjectIdThatWouldLeaveTheStorageFolderIsNotUsed) {
