@@ -1,9 +1,12 @@
 // Loading the whole configuration document into the tables, beside a plain JSON parse
 // of the same text. BM_DecodeVsPlainParse reports the cost of our load as a ratio to
-// the plain parse ("ratio"; 1.0 would mean mapping the rows costs nothing).
+// the plain parse ("ratio", in CPU time; 1.0 would mean our load costs what a parse into
+// a document does) and that ratio over its goal of 1.3 ("of_goal"), with the load's own
+// time per document against the 8 ms it may take in a frame ("load_ms").
+#include "bench/BenchGoal.h"
+
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,19 +47,20 @@ void BM_DecodeDocument(benchmark::State& state) {
 BENCHMARK(BM_DecodeDocument)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeVsPlainParse(benchmark::State& state) {
-    using clock = std::chrono::steady_clock;
     const std::string& text = documentText();
-    clock::duration plain{}, decode{};
+    double plain = 0, decode = 0;
     for (auto _ : state) {
-        auto t0 = clock::now();
+        const double t0 = bench_goal::threadCpuSeconds();
         benchmark::DoNotOptimize(nlohmann::json::parse(text));
-        auto t1 = clock::now();
+        const double t1 = bench_goal::threadCpuSeconds();
         benchmark::DoNotOptimize(CfgLoader::decode(text));
-        auto t2 = clock::now();
+        const double t2 = bench_goal::threadCpuSeconds();
         plain += t1 - t0;
         decode += t2 - t1;
     }
-    state.counters["ratio"] = std::chrono::duration<double>(decode).count() / std::chrono::duration<double>(plain).count();
+    state.counters["ratio"] = decode / plain;
+    state.counters["of_goal"] = decode / plain / 1.3;
+    state.counters["load_ms"] = decode / static_cast<double>(state.iterations()) * 1e3;
 }
 BENCHMARK(BM_DecodeVsPlainParse)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,11 @@
-// A frame of a stage view with the game's own components: 1,000 swallowable props at
-// rest, the stage controller driving the hole round by the joystick with the ground's
-// opening following it, and (second case) 50 props falling into the hole at once, each
-// put back above it when it has been swallowed. One iteration is one frame of 1/50 s
-// (one physics step). Goal: under 1 ms a frame on one core.
+// A frame of a stage view with the game's own components: swallowable props at rest
+// (1,000, and 8,000 on a denser grid), the stage controller driving the hole round by
+// the joystick with the ground's opening following it, and (last case) 50 props falling
+// into the hole at once beside 1,000 at rest, each put back above it when it has been
+// swallowed. One iteration is one frame of 1/50 s (one physics step).
+// Goals (CPU, one core): 1,000 at rest under 0.1 ms a frame, 8,000 under 0.8 ms, 50
+// falling beside 1,000 under 0.3 ms; each case prints its ratio to its goal ("of_goal").
+#include "bench/BenchGoal.h"
 #include "bench/BenchHole.h"
 #include "gameplay/eat/EatableActiveSet.h"
 #include "gameplay/eat/EatableObjectScript.h"
@@ -31,6 +34,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -54,7 +58,7 @@ struct Stage {
     std::vector<EatableObjectScript*> falling;
     float angle = 0;
 
-    explicit Stage(int fallingCount) {
+    Stage(int restingCount, int fallingCount) {
         bench_hole::resetState(R"({"hole_speed_db": {"0": {"id": "0", "speed": 10}},
             "hole_scale_db": {"0": {"id": "0", "scale": 1, "cameraY": 14, "cameraZ": -10, "physicsGravity": -88}}})",
                                0);
@@ -72,9 +76,13 @@ struct Stage {
         bench_hole::finishHole(h);
 
         auto* view = kestle::GameObject::create("StageView");
-        // Props on a grid with a clear ring where the hole drives (radius 4 about (0, 0)).
-        for (int i = 0, n = 0; n < 1000; ++i) {
-            glm::vec3 pos{-60.0f + 3.0f * float(i % 40), 0.3f, -60.0f + 3.0f * float(i / 40)};
+        // Props on a grid with a clear ring where the hole drives (radius 4 about (0, 0));
+        // more than 1,000 stand closer so that they all stay on the ground.
+        const bool dense = restingCount > 1000;
+        const int columns = dense ? 90 : 40;
+        const float gap = dense ? 1.5f : 3.0f, start = dense ? -67.0f : -60.0f;
+        for (int i = 0, n = 0; n < restingCount; ++i) {
+            glm::vec3 pos{start + gap * float(i % columns), 0.3f, start + gap * float(i / columns)};
             if (glm::length(glm::vec2(pos.x, pos.z)) < 8) continue;
             makeProp("prop" + std::to_string(n++), view, pos, 0.6f);
         }
@@ -113,15 +121,20 @@ struct Stage {
 };
 
 void BM_StageFramePropsAtRest(benchmark::State& state) {
-    Stage s(0);
+    const int resting = static_cast<int>(state.range(0));
+    Stage s(resting, 0);
+    bench_goal::CpuTimer cpu;
     for (auto _ : state) s.frame();
-    state.SetLabel("1000 props at rest, hole moving");
+    bench_goal::report(state, cpu.seconds(), static_cast<double>(state.iterations()), resting > 1000 ? 800.0 : 100.0);
+    state.SetLabel(std::to_string(resting) + " props at rest, hole moving");
 }
-BENCHMARK(BM_StageFramePropsAtRest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageFramePropsAtRest)->Arg(1000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 void BM_StageFrame50Falling(benchmark::State& state) {
-    Stage s(50);
+    Stage s(1000, 50);
+    bench_goal::CpuTimer cpu;
     for (auto _ : state) s.frame();
+    bench_goal::report(state, cpu.seconds(), static_cast<double>(state.iterations()), 300.0);
     state.counters["active"] = double(EatableActiveSet::size());
     state.SetLabel("1000 props at rest, 50 falling, hole moving");
 }

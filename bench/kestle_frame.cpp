@@ -1,4 +1,6 @@
-// The engine frame with many behaviours, and template instantiation.
+// The engine frame with many behaviours, the engine's share of a swallow, and template
+// instantiation.
+#include "bench/BenchGoal.h"
 #include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/Engine.h"
 #include "platform/kestle/GameObject.h"
@@ -7,6 +9,8 @@
 #include "platform/kestle/Time.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 struct Mover : kestle::Behaviour {
@@ -41,6 +45,49 @@ void BM_FrameWithBehaviours(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameWithBehaviours)->Arg(100)->Arg(1000)->Arg(10000);
+
+// The engine's share of a swallow: a frame in which one of `range(0)` objects with
+// behaviours goes (destroyed, as a swallowed object and its helpers go) beside a frame in
+// which none does, alternately. "swallow_us" is what the going adds to its frame (CPU);
+// goal: a small part of a swallow's 20 us road.
+void BM_FrameWithASwallow(benchmark::State& state) {
+    kestle::Log::setConsole(false);
+    kestle::Engine engine;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<kestle::GameObject*> live;
+    auto refill = [&] {
+        while (static_cast<int>(live.size()) < n) {
+            auto* o = kestle::GameObject::create("o");
+            o->addComponent<Mover>();
+            o->addComponent<Idle>();
+            live.push_back(o);
+        }
+        engine.step(1.0f / 60.0f);
+        engine.step(1.0f / 60.0f);
+    };
+    refill();
+    double plain = 0, swallow = 0;
+    for (auto _ : state) {
+        if (static_cast<int>(live.size()) < n / 2) {
+            state.PauseTiming();
+            refill();
+            state.ResumeTiming();
+        }
+        double t0 = bench_goal::threadCpuSeconds();
+        engine.step(1.0f / 60.0f);
+        double t1 = bench_goal::threadCpuSeconds();
+        kestle::destroy(live.back());
+        live.pop_back();
+        engine.step(1.0f / 60.0f);
+        double t2 = bench_goal::threadCpuSeconds();
+        plain += t1 - t0;
+        swallow += t2 - t1;
+    }
+    const double iters = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = plain / iters * 1e6;
+    bench_goal::report(state, swallow - plain, iters, 20.0, "swallow_us");
+}
+BENCHMARK(BM_FrameWithASwallow)->Arg(1000)->Arg(10000);
 
 // Instantiating a 1 + 20 object template with a component each, and destroying it.
 void BM_InstantiateTemplate(benchmark::State& state) {

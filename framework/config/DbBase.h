@@ -52,6 +52,12 @@ public:
         entries_.emplace_back(std::move(key), std::move(row));
         return true;
     }
+    // Adds a row under `key`, or replaces the row already there (in its place).
+    void put(K key, std::shared_ptr<const V> row) {
+        auto it = index_.find(key);
+        if (it != index_.end()) entries_[it->second].second = std::move(row);
+        else add(std::move(key), std::move(row));
+    }
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     auto begin() const { return entries_.begin(); }

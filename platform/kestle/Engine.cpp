@@ -38,15 +38,16 @@ void Engine::Impl::runSlot(FrameSlot slot, float dt) {
 }
 
 void Engine::Impl::runList(std::vector<std::weak_ptr<Behaviour>>& list, unsigned bit, const char* what) {
-    // Entries added while the pass runs wait for the next pass.
-    size_t n = list.size();
-    bool dead = false;
+    // Entries added while the pass runs wait for the next pass. The pass also closes the
+    // gaps of the entries that are gone, moving the live ones forward as it goes, so a
+    // frame with a destroyed behaviour costs no second walk over the list.
+    const size_t n = list.size();
+    size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
         auto b = list[i].lock();
-        if (!b || b->isDestroyed() || (EngineAccess::skipped(*b) & bit)) {
-            dead = true;
-            continue;
-        }
+        if (!b || b->isDestroyed() || (EngineAccess::skipped(*b) & bit)) continue;
+        if (kept != i) list[kept] = std::move(list[i]);
+        ++kept;
         if (!EngineAccess::started(*b) || !b->isActiveAndEnabled()) continue;
         detail::safeCall(what, *b, [&] {
             switch (bit) {
@@ -55,15 +56,10 @@ void Engine::Impl::runList(std::vector<std::weak_ptr<Behaviour>>& list, unsigned
             default: b->onPhysicsStep(); break;
             }
         });
-        if (EngineAccess::skipped(*b) & bit) dead = true;
+        // Taken off the list by its own hook: it goes now.
+        if (b->isDestroyed() || (EngineAccess::skipped(*b) & bit)) --kept;
     }
-    if (dead)
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [bit](auto& w) {
-                                      auto b = w.lock();
-                                      return !b || b->isDestroyed() || (EngineAccess::skipped(*b) & bit);
-                                  }),
-                   list.end());
+    if (kept != n) list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void Engine::Impl::runStarts() {

@@ -223,6 +223,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
         Scene* target = oldScene ? oldScene : SceneManager::activeScene();
         if (target) EngineAccess::addRoot(*target, std::move(self));
     }
+    transform_->invalidateWorld(); // its world values now come through the new parent
 
     if (worldPositionStays) {
         transform_->setPosition(wp);

@@ -167,6 +167,7 @@ void EngineAccess::unlink(GameObject& o) {
         auto& sib = o.parent_->children_;
         sib.erase(std::remove_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == &o; }), sib.end());
         o.parent_ = nullptr;
+        if (o.transform_) o.transform_->invalidateWorld();
     } else if (o.scene_) {
         removeRoot(*o.scene_, o);
     }
@@ -181,6 +182,7 @@ void EngineAccess::unlink(Component& c) {
 
 void EngineAccess::addRoot(Scene& s, std::shared_ptr<GameObject> o) {
     o->scene_ = &s;
+    if (o->parent_ && o->transform_) o->transform_->invalidateWorld();
     o->parent_ = nullptr;
     s.roots_.push_back(std::move(o));
 }
@@ -206,6 +208,7 @@ GameObject* EngineAccess::place(std::shared_ptr<GameObject> o, GameObject* paren
     if (parent) {
         o->parent_ = parent;
         o->scene_ = nullptr;
+        if (o->transform_) o->transform_->invalidateWorld();
         parent->children_.push_back(std::move(o));
     } else {
         Scene* s = scene ? scene : SceneManager::activeScene();

@@ -2,8 +2,6 @@
 
 #include "platform/kestle/GameObject.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <cmath>
 
@@ -70,40 +68,51 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    if (auto* p = parent()) return p->localToWorldMatrix() * local;
-    return local;
+void Transform::refreshWorld() const {
+    // The same values as walking up the parents on each read: the parent's first, then
+    // this transform's local ones on top. The local matrix is translate * rotate * scale,
+    // written out (the rotation's columns scaled, the position as the last column).
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                          glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
+    if (auto* p = parent()) {
+        const WorldPose& pw = p->world();
+        world_.matrix = pw.matrix * local;
+        world_.position = glm::vec3(pw.matrix * glm::vec4(localPosition_, 1.0f));
+        world_.rotation = glm::normalize(pw.rotation * localRotation_);
+        world_.scale = pw.scale * localScale_;
+    } else {
+        world_.matrix = local;
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    dirty_ = false;
 }
 
-glm::vec3 Transform::position() const {
-    if (auto* p = parent()) return p->transformPoint(localPosition_);
-    return localPosition_;
+void Transform::invalidateWorld() {
+    dirty_ = true;
+    ++version_;
+    if (!gameObjectPtr()) return;
+    for (auto& c : gameObject().children()) {
+        Transform& t = c->transform();
+        // A dirty child's own children are dirty already.
+        if (!t.dirty_) t.invalidateWorld();
+    }
 }
 
 void Transform::setPosition(const glm::vec3& world) {
     if (auto* p = parent())
-        localPosition_ = p->inverseTransformPoint(world);
+        changeLocal(localPosition_, p->inverseTransformPoint(world));
     else
-        localPosition_ = world;
-}
-
-glm::quat Transform::rotation() const {
-    if (auto* p = parent()) return glm::normalize(p->rotation() * localRotation_);
-    return localRotation_;
+        changeLocal(localPosition_, world);
 }
 
 void Transform::setRotation(const glm::quat& world) {
     if (auto* p = parent())
-        localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
+        changeLocal(localRotation_, glm::normalize(glm::inverse(p->rotation()) * world));
     else
-        localRotation_ = glm::normalize(world);
-}
-
-glm::vec3 Transform::lossyScale() const {
-    if (auto* p = parent()) return p->lossyScale() * localScale_;
-    return localScale_;
+        changeLocal(localRotation_, glm::normalize(world));
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
@@ -126,7 +135,7 @@ void Transform::rotate(const glm::vec3& e, bool worldSpace) {
     if (worldSpace)
         setRotation(r * rotation());
     else
-        localRotation_ = glm::normalize(localRotation_ * r);
+        changeLocal(localRotation_, glm::normalize(localRotation_ * r));
 }
 
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& up) {

@@ -89,6 +89,34 @@ TEST(BrokenDocumentRows, GoodPartsStillLoad) {
     EXPECT_EQ(clash.tables->adv_db.get("a")->advType, "video");
 }
 
+// The decoder reads the text as it comes; what a later part of the text says still
+// holds as for a document read whole: a table or row named twice is the later one, and
+// a text that turns out not to be JSON logs that alone, not the problems before it.
+TEST(BrokenDocumentRows, LaterNamesWinAndABrokenTextLogsOnlyThat) {
+    auto r = CfgLoader::decode(R"({
+        "item_db": {"1": {"name": "Old"}, "2": {"name": "Two"}},
+        "sound_db": {"1": {"fileName": "a"}},
+        "item_db": {"1": {"name": "First"}, "3": {"name": "Three"}, "1": {"name": "New"}},
+        "item_add_sub_statis_db": [{}, {}],
+        "item_add_sub_statis_db": [{"bAddItem": true}]
+    })");
+    ASSERT_TRUE(r.tables);
+    EXPECT_EQ(r.tables->item_db.size(), 2u);
+    EXPECT_FALSE(r.tables->item_db.get("2"));
+    EXPECT_EQ(r.tables->item_db.get("1")->name, "New");
+    EXPECT_EQ(r.tables->item_db.begin()->first, "1"); // in the place it was first named
+    EXPECT_EQ(r.tables->sound_db.get("1")->fileName, "a");
+    ASSERT_EQ(r.tables->item_add_sub_statis_db.size(), 1u);
+    EXPECT_TRUE(r.tables->item_add_sub_statis_db.get(0)->bAddItem);
+
+    kestle::LogCapture log;
+    auto broken = CfgLoader::decode(R"({"item_db": {"1": {"colour": 3, "initCount": "x"}}, "sound_db": )");
+    EXPECT_FALSE(broken.tables);
+    EXPECT_EQ(broken.errors, 1);
+    EXPECT_TRUE(log.contains("is not JSON", kestle::LogLevel::Error));
+    EXPECT_FALSE(log.contains("colour", kestle::LogLevel::Error));
+}
+
 class CfgLoaderInit : public restest::ResFixture, public IEventListener {
 protected:
     void SetUp() override {

@@ -54,3 +54,45 @@ TEST_F(EngineTest, TransformPointsAndDirectionsThroughParents) {
     c->transform().setPosition({1, 1, 1});
     expectNear(c->transform().position(), {1, 1, 1});
 }
+
+// World values are kept between reads: every way a parent's or the object's own place
+// changes must show in the next read, down to grandchildren, and the world version must
+// tell a reader that kept it whether anything moved.
+TEST_F(EngineTest, KeptWorldValuesFollowEveryChangeUpTheTree) {
+    auto* a = GameObject::create("A");
+    auto* b = GameObject::create("B", a);
+    auto* c = GameObject::create("C", b);
+    c->transform().setLocalPosition({1, 0, 0});
+    expectNear(c->transform().position(), {1, 0, 0});
+    const uint32_t seen = c->transform().worldVersion();
+    expectNear(c->transform().position(), {1, 0, 0});
+    b->transform().setLocalPosition({0, 0, 0}); // the same value: nothing moved
+    EXPECT_EQ(c->transform().worldVersion(), seen);
+
+    a->transform().setPosition({0, 5, 0});
+    EXPECT_NE(c->transform().worldVersion(), seen);
+    expectNear(c->transform().position(), {1, 5, 0});
+    a->transform().setLocalEulerAngles({0, 90, 0}); // +X turns to -Z
+    expectNear(c->transform().position(), {0, 5, -1});
+    expectNear(c->transform().forward(), {1, 0, 0});
+    b->transform().setLocalScale({3, 3, 3});
+    expectNear(c->transform().position(), {0, 5, -3});
+    expectNear(c->transform().lossyScale(), {3, 3, 3});
+    a->transform().rotate({0, -90, 0});
+    expectNear(c->transform().position(), {3, 5, 0});
+
+    // A new parent, keeping the local values: the world ones come through it.
+    auto* d = GameObject::create("D");
+    d->transform().setPosition({10, 0, 0});
+    expectNear(d->transform().position(), {10, 0, 0});
+    b->setParent(d, false);
+    expectNear(c->transform().position(), {13, 0, 0});
+    // Keeping the world values instead, then back at the root.
+    b->setParent(a, true);
+    expectNear(c->transform().position(), {13, 0, 0});
+    a->transform().translate({0, 1, 0});
+    expectNear(c->transform().position(), {13, 1, 0});
+    c->setParent(nullptr, false);
+    expectNear(c->transform().position(), {1, 0, 0});
+    expectNear(glm::vec3(c->transform().localToWorldMatrix() * glm::vec4(0, 0, 0, 1)), {1, 0, 0});
+}

@@ -100,7 +100,7 @@ World::World() {
     dispatcher_->setNearCallback(&nearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dyn_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    dyn_ = std::make_unique<Dynamics>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(), moving_);
     dyn_->setGravity(toBt(gravity));
     dyn_->setForceUpdateAllAabbs(false);
     filter_ = std::make_unique<PairFilter>(this);
@@ -194,6 +194,7 @@ void World::addCollider(Collider& c) {
     r->world = this;
     r->collider = &c;
     r->object = c.gameObjectPtr();
+    r->transform = &r->object->transform();
     if (!c.physicsId_) c.physicsId_ = g_nextColliderId++;
     r->id = c.physicsId_;
     c.rec_ = r.get();
@@ -231,6 +232,7 @@ void World::addBody(RigidBody& b) {
     r->world = this;
     r->body = &b;
     r->object = b.gameObjectPtr();
+    r->transform = &r->object->transform();
     b.rec_ = r.get();
     e->body = r.get();
     bodies_.push_back(std::move(r));
@@ -404,6 +406,7 @@ void World::configureBody(BodyRec& b) {
         shape = b.empty.get();
     }
     bool kin = c.isKinematic();
+    b.kinematic = kin;
     float mass = kin ? 0.0f : std::max(c.mass(), 1e-4f);
     btVector3 inertia = kin ? btVector3(0, 0, 0) : inertiaOf(*shape, mass, shape == b.empty.get());
     bool fresh = !b.rb;
@@ -480,7 +483,12 @@ void World::rebuild(ObjectEntry& e) {
         }
         b->primary = primary;
     }
+    if (b) {
+        b->seenVersion = 0;
+        b->kinematicSteps = 0;
+    }
     for (auto* r : e.colliders) {
+        r->seenVersion = 0;
         r->body = b;
         r->primary = r == primary;
         r->trigger = r->collider->isTrigger();
@@ -622,7 +630,9 @@ void World::syncFromScene() {
             markDirty(o);
             continue;
         }
-        Transform& t = o.transform();
+        Transform& t = *r.transform;
+        if (t.worldVersion() == r.seenVersion) continue; // not moved since last read
+        r.seenVersion = t.worldVersion();
         if (t.lossyScale() != r.lastScale) markReshape(&r);
         if (r.primary) continue; // moved with its body below
         glm::vec3 p = t.position();
@@ -637,29 +647,35 @@ void World::syncFromScene() {
     for (auto& up : bodies_) {
         BodyRec& b = *up;
         if (!b.inWorld) continue;
-        RigidBody& c = *b.body;
-        Transform& t = b.object->transform();
+        Transform& t = *b.transform;
         if (b.movePos) t.setPosition(*b.movePos);
         if (b.moveRot) t.setRotation(*b.moveRot);
         b.movePos.reset();
         b.moveRot.reset();
-        glm::vec3 p = t.position();
-        glm::quat q = t.rotation();
         btRigidBody& rb = *b.rb;
-        if (p != b.writtenPos || q != b.writtenRot) {
-            btTransform pose = poseWith(p, q, b.offset);
-            rb.setWorldTransform(pose);
-            // A kinematic body keeps its previous pose as the interpolation start, so the
-            // step gives it the velocity it moved with; a dynamic one is teleported.
-            if (!c.isKinematic()) {
-                rb.setInterpolationWorldTransform(pose);
-                rb.activate(true);
+        const bool kinematic = b.kinematic;
+        if (t.worldVersion() != b.seenVersion) {
+            b.seenVersion = t.worldVersion();
+            glm::vec3 p = t.position();
+            glm::quat q = t.rotation();
+            if (p != b.writtenPos || q != b.writtenRot) {
+                btTransform pose = poseWith(p, q, b.offset);
+                rb.setWorldTransform(pose);
+                // A kinematic body keeps its previous pose as the interpolation start, so the
+                // step gives it the velocity it moved with (and the step after, none); a
+                // dynamic one is teleported.
+                if (kinematic) {
+                    b.kinematicSteps = 2;
+                } else {
+                    rb.setInterpolationWorldTransform(pose);
+                    rb.activate(true);
+                }
+                b.writtenPos = p;
+                b.writtenRot = q;
             }
-            b.writtenPos = p;
-            b.writtenRot = q;
         }
-        if (!c.isKinematic()) {
-            btVector3 g = c.useGravity() ? toBt(gravity) : btVector3(0, 0, 0);
+        if (!kinematic) {
+            btVector3 g = b.body->useGravity() ? toBt(gravity) : btVector3(0, 0, 0);
             if (rb.getGravity() != g) {
                 rb.setGravity(g);
                 rb.activate(true);
@@ -668,21 +684,44 @@ void World::syncFromScene() {
     }
 }
 
-void World::writeBack() {
+void World::gatherMoving() {
+    moving_.clear();
+    dynamic_.clear();
     for (auto& up : bodies_) {
         BodyRec& b = *up;
-        if (!b.inWorld || b.body->isKinematic() || !b.rb->isActive()) continue;
+        if (!b.inWorld) continue;
+        if (b.kinematic) {
+            if (b.kinematicSteps == 0) continue;
+            --b.kinematicSteps;
+        } else {
+            dynamic_.push_back(&b);
+        }
+        moving_.push_back(b.rb.get());
+    }
+    // Bounds are updated in the world's own order, as a full pass would.
+    std::sort(moving_.begin(), moving_.end(),
+              [](const btRigidBody* x, const btRigidBody* y) { return x->getWorldArrayIndex() < y->getWorldArrayIndex(); });
+}
+
+void World::writeBack() {
+    for (BodyRec* rec : dynamic_) {
+        BodyRec& b = *rec;
+        if (!b.inWorld || b.kinematic || !b.rb->isActive()) continue;
         const btTransform& w = b.rb->getWorldTransform();
         glm::quat q = glm::normalize(toGlm(w.getRotation()));
         glm::vec3 p = toGlm(w.getOrigin()) - q * b.offset;
-        Transform& t = b.object->transform();
+        Transform& t = *b.transform;
+        const uint32_t before = t.worldVersion();
         t.setPosition(p);
         t.setRotation(q);
         b.writtenPos = t.position();
         b.writtenRot = t.rotation();
+        // What the step wrote needs no reading back; a change made before it still does.
+        if (b.seenVersion == before) b.seenVersion = t.worldVersion();
         if (b.primary) {
             b.primary->lastPos = b.writtenPos;
             b.primary->lastRot = b.writtenRot;
+            if (b.primary->seenVersion == before) b.primary->seenVersion = t.worldVersion();
         }
     }
 }
@@ -692,8 +731,11 @@ void World::step(float dt) {
     flush();
     syncFromScene();
     flush();
+    gatherMoving();
     dyn_->stepSimulation(dt, 0, dt);
     writeBack();
+    moving_.clear(); // records may go before the next step gathers them again
+    dynamic_.clear();
     gatherContacts();
     deliverContacts();
 }

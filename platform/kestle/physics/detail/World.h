@@ -6,6 +6,11 @@
 // (so joints can keep pointing at it). The first collider on a body's object is the
 // body's shape ("primary"); other colliders on that object follow the object.
 //
+// Objects that do not move cost little per step: a record keeps the transform version it
+// last read and skips a transform that has not changed since, and the step saves the
+// kinematic state and updates the bounds of the bodies that can move only (dynamic
+// bodies, and kinematic ones that were moved this step or the one before).
+//
 // Changes that decide how an object takes part (enable, disable, kinematic, trigger,
 // layer) mark the object dirty; dirty objects are rebuilt, in the order they were
 // marked, before the next step or query. Shape size changes swap the shape in place.
@@ -38,6 +43,7 @@ struct ColliderRec {
     World* world = nullptr;
     Collider* collider = nullptr;
     GameObject* object = nullptr;
+    Transform* transform = nullptr; // the object's
     uint64_t id = 0;
     BodyRec* body = nullptr;      // the body it belongs to, if any
     bool primary = false;         // its collision object is the body's btRigidBody
@@ -58,12 +64,15 @@ struct ColliderRec {
     glm::vec3 lastPos{0.0f};
     glm::quat lastRot{1, 0, 0, 0};
     glm::vec3 lastScale{1.0f};
+    uint32_t seenVersion = 0;     // the transform's world version last read (0: none yet)
 };
 
 struct BodyRec {
     World* world = nullptr;
     RigidBody* body = nullptr;
     GameObject* object = nullptr;
+    Transform* transform = nullptr; // the object's
+    bool kinematic = false;         // as last built
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btEmptyShape> empty;
     ColliderRec* primary = nullptr;
@@ -73,6 +82,8 @@ struct BodyRec {
     glm::quat writtenRot{1, 0, 0, 0};
     std::optional<glm::vec3> movePos;
     std::optional<glm::quat> moveRot;
+    uint32_t seenVersion = 0;     // as on ColliderRec
+    uint8_t kinematicSteps = 0;   // steps a moved kinematic body still needs its state saved
 };
 
 struct JointRec {
@@ -92,6 +103,59 @@ struct PairRec {
     bool trigger = false;
     glm::vec3 relativeVelocity{0.0f};
     uint32_t firstContact = 0, contactCount = 0;
+};
+
+// Bullet's world, told which bodies can have moved (dynamic ones, and kinematic ones
+// moved this step or the one before): Bullet would otherwise visit every body and every
+// collision object several times a step, whether it moved or not. For the bodies it
+// skips each pass would do nothing (kinematic bodies take no gravity, damping, forces
+// or integration, and are never put to sleep). Static colliders and controllers get
+// their bounds when they are moved (syncFromScene, refreshPose); bodies and colliders
+// added or reshaped get theirs then.
+class Dynamics : public btDiscreteDynamicsWorld {
+public:
+    Dynamics(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
+             const std::vector<btRigidBody*>& moving)
+        : btDiscreteDynamicsWorld(d, b, s, c), moving_(moving) {}
+
+    void updateAabbs() override {
+        for (btRigidBody* b : moving_)
+            if (b->isActive()) updateSingleAabb(b);
+    }
+    // No body has a motion state to hand its pose to.
+    void synchronizeMotionStates() override {}
+    void applyGravity() override {
+        for (btRigidBody* b : moving_)
+            if (b->isActive()) b->applyGravity();
+    }
+    void clearForces() override {
+        for (btRigidBody* b : moving_) b->clearForces();
+    }
+
+protected:
+    void saveKinematicState(btScalar dt) override {
+        for (btRigidBody* b : moving_)
+            if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING) b->saveKinematicState(dt);
+    }
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (btRigidBody* b : moving_) {
+            if (b->isStaticOrKinematicObject()) continue;
+            b->applyDamping(dt);
+            b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
+        }
+    }
+    void createPredictiveContacts(btScalar dt) override {
+        releasePredictiveContacts();
+        if (!moving_.empty()) createPredictiveContactsInternal(bodies(), count(), dt);
+    }
+    void integrateTransforms(btScalar dt) override {
+        if (!moving_.empty()) integrateTransformsInternal(bodies(), count(), dt);
+    }
+
+private:
+    btRigidBody** bodies() const { return const_cast<btRigidBody**>(moving_.data()); }
+    int count() const { return static_cast<int>(moving_.size()); }
+    const std::vector<btRigidBody*>& moving_;
 };
 
 class World {
@@ -167,6 +231,7 @@ private:
     void placeBody(BodyRec& b);
     void configureBody(BodyRec& b);
     void syncFromScene();
+    void gatherMoving();
     void writeBack();
     void syncJoints();
     void detachJoints(const BodyRec* b);
@@ -177,7 +242,11 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> dyn_;
+    // The bodies the next step simulates (the others have not moved), in the world's
+    // order; the dynamic ones among them in the order enabled, for the write-back.
+    std::vector<btRigidBody*> moving_;
+    std::vector<BodyRec*> dynamic_;
+    std::unique_ptr<Dynamics> dyn_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
     std::vector<std::unique_ptr<ColliderRec>> colliders_; // in id order

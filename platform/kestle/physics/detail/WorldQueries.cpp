@@ -5,7 +5,6 @@
 #include "platform/kestle/physics/CharacterController.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
@@ -19,10 +18,11 @@ namespace {
 // Bullet cannot cast an infinite ray; this is far beyond any stage.
 constexpr float kFarRay = 1.0e5f;
 
+// Yes or no only: GJK alone tells the two apart. Where the cores overlap it stops
+// without a separating result, and no penetration solver is asked how deep.
 bool gjkTouch(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
     btVoronoiSimplexSolver simplex;
-    btGjkEpaPenetrationDepthSolver epa;
-    btGjkPairDetector gjk(&a, &b, &simplex, &epa);
+    btGjkPairDetector gjk(&a, &b, &simplex, nullptr);
     btGjkPairDetector::ClosestPointInput in;
     in.m_transformA = ta;
     in.m_transformB = tb;

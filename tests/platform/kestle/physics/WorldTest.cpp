@@ -305,3 +305,33 @@ TEST_F(PhysicsTest, TwoRunsWithTheSameSeedGiveTheSamePositions) {
 }
 
 } // namespace
+
+// Bodies at rest are left alone by the step until something moves them: a prop that has
+// sat still for a long while is met by a trigger that comes to it, follows its parent
+// when only the parent moves, and a kinematic body moved once has the velocity of that
+// move for that step and none after it.
+TEST_F(PhysicsTest, PropsLongAtRestStillMeetTriggersAndFollowTheirParent) {
+    auto* view = GameObject::create("View");
+    auto* prop = box("Prop", {0, 0.5f, 0}, {1, 1, 1}, BodyKind::Kinematic);
+    prop->setParent(view, true);
+    auto* zone = box("Zone", {-6, 0.5f, 0}, {2, 2, 2}, BodyKind::Kinematic, true);
+    auto* log = zone->addComponent<ContactLog>();
+    steps(200);
+    EXPECT_TRUE(log->seen.empty());
+    zone->transform().setPosition({0, 0.5f, 0});
+    steps(2);
+    EXPECT_EQ(log->folded(), (std::vector<std::string>{"begin:Prop", "stay:Prop"}));
+    log->seen.clear();
+    view->transform().setPosition({6, 0, 0}); // the prop goes with it
+    steps(2);
+    EXPECT_EQ(log->folded(), (std::vector<std::string>{"end:Prop"}));
+    EXPECT_NEAR(prop->transform().position().x, 6.0f, 1e-5f);
+
+    auto* body = prop->getComponent<RigidBody>();
+    steps(100);
+    view->transform().setPosition({7, 0, 0});
+    steps(1);
+    EXPECT_NEAR(body->velocity().x, 1.0f / kStep, 1e-2f);
+    steps(1);
+    EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
+}
