@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <filesystem>
 
 namespace app {
 namespace {
@@ -77,6 +78,17 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
         if (o.seconds) return error = "--screenshot takes --frames, not --seconds", false;
     }
     return true;
+}
+
+std::string streamingAssetsProblem(const std::string& streamingAssets) {
+    namespace fs = std::filesystem;
+    const std::string wants = "; --assets wants a content folder holding Game/, Resources/ and StreamingAssets/ "
+                              "(the bundles a build packs into its StreamingAssets/)";
+    std::error_code ec;
+    if (!fs::is_directory(streamingAssets, ec)) return "no bundles folder " + streamingAssets + wants;
+    if (fs::directory_iterator(streamingAssets, ec) == fs::directory_iterator() || ec)
+        return "the bundles folder " + streamingAssets + " is empty" + wants;
+    return {};
 }
 
 bool wantsWindow(const AppOptions& o, bool displayPresent) {

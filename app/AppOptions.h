@@ -7,7 +7,9 @@
 //   --screenshot FILE   with --frames N: a PNG of the last frame (opens the window)
 //   --seed N       seed of kestle::Random (default 1)
 //   --data DIR     persistent data folder (default ./data, created when missing)
-//   --assets DIR   authored content folder (default the source tree's assets/)
+//   --assets DIR   content folder: the authored content (Game/, Resources/) and the
+//                  packed bundles in StreamingAssets/ (default the source tree's assets/
+//                  with the bundles this build packed); a folder without bundles ends the run
 //   --scene ADDR   first scene (default "Assets/Game/scenes/First.kestle")
 //   --input FILE   play the input script FILE (docs/input-script-format.md) from the
 //                  first frame; a malformed script ends the run before it starts
@@ -38,6 +40,9 @@ struct AppOptions {
 // Parses argv; false with `error` set on an unknown option or a bad value.
 bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
 const char* usage();
+// Why the run cannot start on the bundles folder `streamingAssets`, "" when it can: it
+// must be a folder holding at least one file (a game without them loads nothing).
+std::string streamingAssetsProblem(const std::string& streamingAssets);
 // Whether to open a window: asked for, or by default when a display is named in the
 // environment (DISPLAY or WAYLAND_DISPLAY).
 bool wantsWindow(const AppOptions& o, bool displayPresent);

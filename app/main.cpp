@@ -53,6 +53,11 @@ int main(int argc, char** argv) {
     // Without --assets, the bundles are the ones this build packed into its own folder.
     if (opt.assetsDir.empty()) kestle::Application::setStreamingAssetsPath(HOLE_STREAMING_ASSETS_DIR);
 #endif
+    // Without its bundles the game would run a scene in which nothing loads.
+    if (std::string why = app::streamingAssetsProblem(kestle::Application::streamingAssetsPath()); !why.empty()) {
+        std::fprintf(stderr, "holegame: %s\n", why.c_str());
+        return 1;
+    }
     kestle::Random::seed(opt.seed);
 
     desktop::Font font; // outlives the engine: UI texts measure with it

@@ -2,12 +2,13 @@
 #
 #   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DHOLE_BUILD_FUZZ=ON \
 #       -DHOLE_SANITIZE=address,undefined -DHOLE_BUILD_TESTS=OFF -DHOLE_BUILD_BENCH=OFF
-#   cmake --build build-fuzz
+#   cmake --build build-fuzz --target hole_fuzz_all
 #   build-fuzz/fuzz_template -max_total_time=30 build-fuzz/corpus/fuzz_template build-fuzz/seeds/fuzz_template
 #
 # Each target's seeds (build-fuzz/seeds/<target>/) are its hand-written inputs under
 # fuzz/seeds/<target>/ plus the authored files named below, copied at configure time;
-# build-fuzz/corpus/<target>/ collects what a run finds.
+# build-fuzz/corpus/<target>/ collects what a run finds. hole_fuzz_all builds every
+# target declared with hole_fuzz() below, and only them (not the game).
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "HOLE_BUILD_FUZZ needs clang (libFuzzer): configure with CXX=clang++")
 endif()
@@ -22,9 +23,12 @@ foreach(l kestle tween wexa javabridge qksdk framework services progress)
   string(APPEND hole_fuzz_whole " $<TARGET_FILE:${l}>")
 endforeach()
 
+add_custom_target(hole_fuzz_all)
+
 function(hole_fuzz name)
   cmake_parse_arguments(F "" "" "SEEDS" ${ARGN})
   add_executable(${name} ${CMAKE_SOURCE_DIR}/fuzz/${name}.cpp)
+  add_dependencies(hole_fuzz_all ${name})
   target_compile_options(${name} PRIVATE ${HOLE_WARNINGS})
   target_link_libraries(${name} PRIVATE hole_fuzzenv)
   # Whole layers, as in the game, so components registered by name are there.

@@ -11,11 +11,26 @@
 #include "framework/timer/Timer.h"
 #include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/Log.h"
+#include "qksdk/Tools/QKFrameSaver.h"
 
 #include <algorithm>
 #include <charconv>
 
 namespace sup = progress::support;
+
+namespace {
+
+// The progression changes on every swallow: its text is made and put into the save
+// record only when the record is written (its tick, a pause, the quit).
+QKSDK::Tools::QKFrameSaver::Id recordSaver() {
+    static const auto id = QKSDK::Tools::QKFrameSaver::add("mgrGame", QKSDK::Tools::QKFrameSaver::ORDER_RECORD_DATA, [] {
+        sup::writeSave(mgrGame::SAVE_KEY, mgrGame::currSaveInfo.toJson().dump());
+        return true;
+    });
+    return id;
+}
+} // namespace
+
 namespace tbl = progress::tables;
 
 // --- static state ---------------------------------------------------------------------
@@ -60,6 +75,7 @@ progress::OrderedDict<std::string, int32_t> mgrGame::shootScaleLevelModeDict;
 progress::OrderedDict<std::string, int32_t> mgrGame::shootSpeedLevelModeDict;
 
 void mgrGame::resetStatics() {
+    QKSDK::Tools::QKFrameSaver::discard(recordSaver());
     currSaveInfo = SaveInfo{};
     usingModeId = -1;
     bPauseTimer = false;
@@ -126,6 +142,8 @@ KESTLE_COMPONENT(mgrGame) {}
 
 void mgrGame::onBegin() {
     ProgressServiceHooks::install();
+    // A change marked before the start is part of what the record holds.
+    QKSDK::Tools::QKFrameSaver::flush(recordSaver());
     currSaveInfo = SaveInfo{};
     loadRecord();
     Timer::callLoop(1.0f, [] { refreshTimer(); }, Timer::Owner(static_cast<kestle::Object*>(this)));
@@ -235,7 +253,7 @@ void mgrGame::loadRecord() {
     if (needSave) saveRecord();
 }
 
-void mgrGame::saveRecord() { sup::writeSave(SAVE_KEY, currSaveInfo.toJson().dump()); }
+void mgrGame::saveRecord() { QKSDK::Tools::QKFrameSaver::markDirty(recordSaver()); }
 
 void mgrGame::refreshTimer() {
     if (bPauseTimer) return;

@@ -165,7 +165,7 @@ void SceneSplash::initManager(SuccessCallback done) {
         main->addComponent<mgrVideoRecorder>();
         main->addComponent<mgrGuide>();
         main->addComponent<mgrGame>();
-        if (!mgrDownload::Inst) mgrDownload::create();
+        if (!mgrDownload::Inst) main->addComponent<mgrDownload>();
         main->addComponent<mgrSign>();
         main->addComponent<mgrInviteReward>();
     }

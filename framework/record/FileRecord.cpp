@@ -8,6 +8,7 @@
 #include "platform/kestle/Log.h"
 #include "platform/wexa/Timers.h"
 #include "qksdk/Reflecter/QKSdkMiddleware.h"
+#include "qksdk/Tools/QKFrameSaver.h"
 #include "qksdk/Tools/QKStorageManager.h"
 
 namespace {
@@ -88,10 +89,27 @@ ordered_json decode(const std::string& text) {
     return j;
 }
 
-bool isCurrentVersion(const ordered_json& j) {
+std::string versionOf(const ordered_json& j) {
     auto it = j.find(FileRecord::RECORD_VERSION_KEY);
-    return it != j.end() && it->is_string() && it->get<std::string>() == FileRecord::RECORD_VERSION;
+    return (it != j.end() && it->is_string()) ? it->get<std::string>() : std::string();
 }
+
+// The version deletAllData leaves: no start accepts it, so the next start resets.
+std::string wipedVersion() { return std::string(FileRecord::RECORD_VERSION) + std::to_string(123698745); }
+
+// Keeps a record that is about to be replaced under a name of its own,
+// "record_zeph903.<why>.<seconds>".
+void keepAside(const char* why, const std::string& text, const char* kept) {
+    const std::string aside = S().recordFile + "." + why + "." + std::to_string(Tools::nowSecond());
+    try {
+        files().writeFile(aside, text);
+        kestle::Log::warning(std::string("FileRecord._readRecord ") + kept + aside);
+    } catch (...) {
+        kestle::Log::error("FileRecord keeping the old record as " + aside + " failed: " + exceptionText());
+    }
+}
+
+bool isCurrentVersion(const ordered_json& j) { return versionOf(j) == FileRecord::RECORD_VERSION; }
 
 int64_t ageOf(const ordered_json& j) {
     auto it = j.find(FileRecord::RECORD_AGE_KEY);
@@ -205,19 +223,14 @@ void FileRecord::readRecord(const std::optional<std::string>& text) {
             s.bNeedFlush = true;
             return;
         }
-        // Keep the unreadable record under a name of its own before a new one starts.
-        std::string aside = s.recordFile + ".corrupt." + std::to_string(Tools::nowSecond());
-        try {
-            files().writeFile(aside, *text);
-            kestle::Log::warning("FileRecord._readRecord 损坏的存档已保留为 " + aside);
-        } catch (...) {
-            kestle::Log::error("FileRecord keeping the damaged record as " + aside + " failed: " + exceptionText());
-        }
+        keepAside("corrupt", *text, "损坏的存档已保留为 ");
         kestle::Log::warning("警告] FileRecord._readRecord 存档数据损坏！重置存档！");
         resetRecord();
         return;
     }
     if (!isCurrentVersion(j)) {
+        // A record cleared on purpose carries the wipe mark: nothing in it is kept.
+        if (versionOf(j) != wipedVersion()) keepAside("version", *text, "旧版本的存档已保留为 ");
         kestle::Log::warning("警告] FileRecord._readRecord 存档版本改变！重置存档！");
         resetRecord();
         return;
@@ -293,6 +306,8 @@ bool FileRecord::writeRecord(const std::string& text) {
 bool FileRecord::flush() {
     auto& s = S();
     if (!s.hasRecord || s.recordFile.empty()) return false;
+    // The game's members marked since the last write go in first (one text each).
+    QKSDK::Tools::QKFrameSaver::flushRecordData();
     s.bNeedFlush = false;
     if (writeRecord(s.record.dump())) return true;
     s.bNeedFlush = true; // retried at the next tick
@@ -302,16 +317,27 @@ bool FileRecord::flush() {
 
 void FileRecord::writeTick() {
     auto& s = S();
-    if (s.writeEnable && s.bNeedFlush) flush();
+    if (!s.writeEnable || !s.hasRecord) return;
+    QKSDK::Tools::QKFrameSaver::flushRecordData(); // may mark the record
+    if (s.bNeedFlush) flush();
 }
+
+namespace {
+// The write at pause and quit: the members the game marked go into the record first,
+// and the storage under the record (the preferences file on some channels) is written
+// after it.
+void writeAtOnce() {
+    QKSDK::Tools::QKFrameSaver::flushAll();
+    if (S().writeEnable && S().bNeedFlush) FileRecord::flush();
+    QKSDK::Tools::QKFrameSaver::flushAll();
+}
+} // namespace
 
 void FileRecord::onApplicationPause(bool paused) {
-    if (paused && S().writeEnable && S().bNeedFlush) flush();
+    if (paused) writeAtOnce();
 }
 
-void FileRecord::onApplicationQuit() {
-    if (S().writeEnable && S().bNeedFlush) flush();
-}
+void FileRecord::onApplicationQuit() { writeAtOnce(); }
 
 void FileRecord::setDataToFile(const std::string& file, const std::string& value) {
     std::string listed = getData(RECORD_FILES_KEY).value_or("");
@@ -367,7 +393,7 @@ void FileRecord::deletAllData(bool clear) {
         s.record[RECORD_AGE_KEY] = "0";
     }
     // A version no start accepts: whatever is written later is reset at the next start.
-    s.record[RECORD_VERSION_KEY] = std::string(RECORD_VERSION) + std::to_string(123698745);
+    s.record[RECORD_VERSION_KEY] = wipedVersion();
     s.record[RECORD_FILES_KEY] = "";
     std::string file = s.recordFile.empty() ? std::string(RECORD_FILE_NAME) : s.recordFile;
     for (const std::string& name : {file, file + ".tmp"}) {

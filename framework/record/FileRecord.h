@@ -7,22 +7,22 @@
 //   auto v = FileRecord::getData("bAgree");      // std::nullopt when never set
 //
 // File format: a JSON object of string (or null) members. "__version__" must be "1" or
-// the record is discarded at the next start; "__age__" counts setData calls;
-// "__files__" lists side files written with setDataToFile, ";"-separated. A new record
-// starts with "__age__", "__version__", "__files__"; owners' keys follow in the order
-// they were first set.
+// the record is set aside at the next start; "__age__" counts setData calls;
+// "__files__" lists side files written with setDataToFile, ";"-separated. New records
+// start "__age__", "__version__", "__files__"; owners' keys follow as first set.
 //
 // Writing never loses a saved value:
-//   - each save is one write of the record file, which the storage layer makes an
-//     atomic, durable replace (written beside the file, synced to the disk, renamed over
-//     it), so the file always holds a complete record, the old one or the new one;
+//   - each save is one atomic, durable replace of the record file by the storage layer
+//     (written beside, synced, renamed over it): the old record or the new one, whole;
 //   - older versions wrote a copy to "record_zeph903.tmp" first: at start a missing or
 //     damaged record file falls back to an intact copy there, a newer copy (higher
 //     "__age__") wins, and the copy is deleted after the next successful save;
-//   - a write that throws is logged and retried at the next tick;
-//   - onApplicationPause(true) and onApplicationQuit() write at once;
-//   - a record file that cannot be read as JSON is copied aside to
-//     "record_zeph903.corrupt.<seconds>" before a new record replaces it.
+//   - a write that throws (a full disk) is logged and retried at each tick until one
+//     succeeds; onApplicationPause(true) and onApplicationQuit() write at once (after the
+//     game's documents marked for the frame's end, before the storage under the record);
+//   - a record that cannot be read as JSON is kept as "record_zeph903.corrupt.<seconds>",
+//     one of another "__version__" as "record_zeph903.version.<seconds>" (unless cleared
+//     by deletAllData), before a new record replaces it.
 #pragma once
 #include <functional>
 #include <optional>

@@ -1,5 +1,6 @@
 #include "framework/res/mgrDownload.h"
 
+#include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/Log.h"
 #include "platform/kestle/Time.h"
 
@@ -10,17 +11,29 @@ bool mgrDownload::bUseDownloadGap = false;
 std::map<std::string, mgrDownload::DownloadQueneItem> mgrDownload::downloadQueneDict;
 std::string mgrDownload::currLoadingQueneItemCacheKey;
 bool mgrDownload::bStartAutoDownload = false;
-std::shared_ptr<mgrDownload> mgrDownload::Inst;
+KESTLE_COMPONENT(mgrDownload) {}
 
-std::shared_ptr<mgrDownload> mgrDownload::create() {
-    auto m = std::make_shared<mgrDownload>();
-    m->timer_ = Timer::callLoop(0.1f, [] { step(); }, kestle::Handle<kestle::Object>(m));
-    Inst = m;
-    return m;
+mgrDownload* mgrDownload::create(kestle::GameObject* host) {
+    if (!host) {
+        host = kestle::GameObject::create("mgrDownload");
+        kestle::dontDestroyOnLoad(host); // as Main's object is
+    }
+    return host->addComponent<mgrDownload>();
+}
+
+void mgrDownload::onCreated() { Inst = kestle::Handle<mgrDownload>(this); }
+
+void mgrDownload::onBegin() {
+    timer_ = Timer::callLoop(0.1f, [] { step(); }, kestle::Handle<kestle::Object>(this));
+}
+
+void mgrDownload::onRemoved() {
+    timer_.stop();
+    if (!Inst || Inst.get() == this) Inst.reset();
 }
 
 void mgrDownload::reset() {
-    if (Inst) Inst->timer_.stop();
+    if (auto* m = Inst.get()) m->timer_.stop();
     Inst.reset();
     RES_GLOBAL_LOAD_COUNT = 0;
     perDownloadGapSecond = 0.3f;

@@ -1,17 +1,18 @@
 // mgrDownload: loads resources in the background, one at a time, highest priority
 // first (equal priorities in the order they were queued), once startDownload() has
 // been called. Requests for one resource share one queue item; the item keeps the
-// priority of its first request. The queue is stepped every 0.1 s of real time by a
-// Timer bound to the manager.
+// priority of its first request. The manager is a behaviour on Main's object; once it
+// starts, a Timer bound to it steps the queue every 0.1 s of real time.
 //
-//   mgrDownload::create();   // at start-up
+//   mainObject.addComponent<mgrDownload>();   // at start-up (or mgrDownload::create())
 //   mgrDownload::loadRes<kestle::Object>("Assets/Game/res/fx.prefab", "", cb, DownloadPriority::pri10);
 //   mgrDownload::startDownload();
 #pragma once
 #include "framework/res/ResLoader.h"
 #include "framework/timer/Timer.h"
 
-#include "platform/kestle/Object.h"
+#include "platform/kestle/Component.h"
+#include "platform/kestle/GameObject.h"
 
 #include <functional>
 #include <map>
@@ -29,7 +30,7 @@ struct DownloadPriority {
     static constexpr int pri20 = 20;
 };
 
-class mgrDownload : public kestle::Object {
+class mgrDownload : public kestle::Behaviour {
 public:
     using ObjectCallback = std::function<void(std::shared_ptr<kestle::Object>)>;
 
@@ -50,10 +51,15 @@ public:
     static std::string currLoadingQueneItemCacheKey;
     static bool bStartAutoDownload;
 
-    static std::shared_ptr<mgrDownload> Inst;
-    // Creates the manager and starts its queue step (the behaviour's start).
-    static std::shared_ptr<mgrDownload> create();
+    static inline kestle::Handle<mgrDownload> Inst;
+    // Adds the manager to `host`, or to an object of its own, kept across scene loads,
+    // when none is given.
+    static mgrDownload* create(kestle::GameObject* host = nullptr);
     static void reset(); // stops the step and drops all state (tests)
+
+    void onCreated() override;
+    void onBegin() override; // starts the queue step
+    void onRemoved() override;
 
     template <class T>
     static void loadRes(const std::string& address, const std::string& assetName, std::function<void(std::shared_ptr<T>)> callback,

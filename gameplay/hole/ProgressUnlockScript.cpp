@@ -8,26 +8,30 @@
 
 KESTLE_COMPONENT(ProgressUnlockScript) {}
 
-std::int64_t ProgressUnlockScript::nowMs() {
+std::int64_t ProgressUnlockScript::nowMs() const {
     return static_cast<std::int64_t>(std::llround(static_cast<double>(kestle::Time::realtimeSinceStartup()) * 1000.0));
 }
 
 void ProgressUnlockScript::onCreated() {
     totalChangeDur = 2000;
-    auto* sprite = gameObject().findInChildren("spriteProgress");
+    auto* sprite = gameObject().findInChildren(ringChildName());
     spriteProgressObject = kestle::Handle<kestle::GameObject>(sprite);
     auto* renderer = sprite ? sprite->getComponent<kestle::SpriteRenderer>() : nullptr;
     spriteProgressRenderer = kestle::Handle<kestle::SpriteRenderer>(renderer);
     shareProgressMat = renderer ? renderer->sharedMaterial() : nullptr;
 }
 
-void ProgressUnlockScript::setProgress(float value) {
-    _progress = value;
+kestle::Material* ProgressUnlockScript::ringMaterial() {
     // The material belongs to the renderer: read it through it, so a renderer gone with
     // its object leaves nothing dangling.
     auto* renderer = spriteProgressRenderer.get();
     shareProgressMat = renderer ? renderer->sharedMaterial() : nullptr;
-    if (shareProgressMat) shareProgressMat->setFloat("_Angle", std::clamp(value, 0.0f, 1.0f) * 360.0f);
+    return shareProgressMat;
+}
+
+void ProgressUnlockScript::setProgress(float value) {
+    _progress = value;
+    if (auto* m = ringMaterial()) m->setFloat("_Angle", std::clamp(value, 0.0f, 1.0f) * 360.0f);
 }
 
 void ProgressUnlockScript::onFrame() {

@@ -39,6 +39,10 @@ public:
     // Shows the ring (whatever the argument).
     void canVisible(bool visible);
 
-private:
-    static std::int64_t nowMs();
+protected:
+    // What a kind of ring differs by: the child that draws it, the clock its changes
+    // run on (ms) and the material its angle goes to.
+    virtual const char* ringChildName() const { return "spriteProgress"; }
+    virtual std::int64_t nowMs() const;
+    virtual kestle::Material* ringMaterial();
 };

@@ -27,12 +27,16 @@ constexpr const char* kPrizeBoxBurst = "Assets/Game/eff/235_bao_01";
 constexpr float kTextHeight = 1.3f;
 constexpr float kUfoTextHeight = 2.0f;
 
-// The unit of the stage price of a type, "." shown as "_" (power texts of 24 and 26).
+// Every "." as "_": the glyph set draws "_" as the decimal point.
+std::string underscoreDots(std::string text) {
+    std::replace(text.begin(), text.end(), '.', '_');
+    return text;
+}
+
+// The unit of the stage price of a type (power texts of 24 and 26).
 std::string priceUnitText(int iEatType) {
     auto price = money::stagePrice(iEatType);
-    std::string unit = price ? price->unit : std::string();
-    std::replace(unit.begin(), unit.end(), '.', '_');
-    return unit;
+    return price ? price->unit : std::string();
 }
 
 // A float in its shortest decimal form ("2", "2.5").
@@ -216,7 +220,7 @@ void playerHoleRealScript::payByMode(EatableObjectScript& e) {
     case 24:
         playSoundByEatType(type);
         mgrGame::playGetMoneySound();
-        showText("+" + std::to_string(mgrGame::getVerrinPowerByType(type)) + priceUnitText(type), kTextHeight);
+        showText(underscoreDots("+" + std::to_string(mgrGame::getVerrinPowerByType(type)) + priceUnitText(type)), kTextHeight);
         mgrGame::addVerrinPower(type);
         return;
     case 26: {
@@ -224,7 +228,7 @@ void playerHoleRealScript::payByMode(EatableObjectScript& e) {
         mgrGame::playGetMoneySound();
         auto row = db::hole_power_db(std::to_string(mgrGame::getHoleRealPowerLevel()));
         const float power = (row ? row->Power : 0.0f) * static_cast<float>(type);
-        showText("+" + shortFloat(power) + priceUnitText(type), kTextHeight, true);
+        showText(underscoreDots("+" + shortFloat(power) + priceUnitText(type)), kTextHeight, true);
         return;
     }
     default:

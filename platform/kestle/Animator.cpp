@@ -2,9 +2,12 @@
 
 #include "platform/kestle/GameObject.h"
 #include "platform/kestle/Log.h"
+#include "platform/kestle/MathUtil.h"
 #include "platform/kestle/Time.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kestle {
 
@@ -12,8 +15,7 @@ namespace {
 constexpr unsigned bit(AnimatorParameterType t) { return 1u << static_cast<unsigned>(t); }
 constexpr unsigned kFloat = bit(AnimatorParameterType::Float), kInt = bit(AnimatorParameterType::Int),
                    kBool = bit(AnimatorParameterType::Bool), kTrigger = bit(AnimatorParameterType::Trigger);
-// At most this many passes of a looping clip raise events in one advance.
-constexpr float kMaxEventPasses = 64;
+constexpr std::int64_t kMaxPass = std::numeric_limits<std::int64_t>::max();
 } // namespace
 
 void Animator::reset() const {
@@ -67,7 +69,7 @@ void Animator::setInteger(const std::string& n, int v) {
 }
 int Animator::getInteger(const std::string& n) const {
     int i = param(n, kInt, "getInteger");
-    return i >= 0 ? static_cast<int>(values_[i]) : 0;
+    return i >= 0 ? math::saturatingCast<int>(values_[i]) : 0;
 }
 void Animator::setTrigger(const std::string& n) {
     if (int i = param(n, kTrigger, "setTrigger"); i >= 0) values_[i] = 1;
@@ -88,7 +90,7 @@ AnimatorStateInfo Animator::currentState(int layer) const {
     const auto& run = layers_[layer];
     const auto& st = bound_->layers[layer].states[run.state];
     info.name = st.name;
-    info.normalizedTime = run.time;
+    info.normalizedTime = static_cast<float>(run.time());
     info.length = st.duration;
     info.speed = st.speed;
     info.loop = st.loop;
@@ -98,7 +100,9 @@ AnimatorStateInfo Animator::currentState(int layer) const {
 void Animator::enter(size_t layer, int state, float time) {
     auto& run = layers_[layer];
     run.state = state;
-    run.time = time;
+    const double t = std::isfinite(time) ? std::max(0.0, static_cast<double>(time)) : 0.0, whole = std::floor(t);
+    run.pass = math::saturatingCast<std::int64_t>(whole);
+    run.phase = run.pass == kMaxPass ? 0.0 : t - whole;
     run.fresh = true;
     ++run.generation;
 }
@@ -126,7 +130,7 @@ void Animator::play(const std::string& state, int layer, std::optional<float> no
 }
 
 bool Animator::holds(const AnimatorTransition& t, const LayerRun& run) const {
-    if (t.hasExitTime && run.time < t.exitTime) return false;
+    if (t.hasExitTime && run.time() < t.exitTime) return false;
     for (auto& c : t.conditions) {
         double v = values_[c.parameter];
         bool ok = false;
@@ -135,41 +139,61 @@ bool Animator::holds(const AnimatorTransition& t, const LayerRun& run) const {
         case AnimatorConditionMode::IfNot: ok = v == 0; break;
         case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
         case AnimatorConditionMode::Less: ok = v < c.threshold; break;
-        case AnimatorConditionMode::Equals: ok = static_cast<long long>(v) == std::llround(c.threshold); break;
-        case AnimatorConditionMode::NotEqual: ok = static_cast<long long>(v) != std::llround(c.threshold); break;
+        // Compared as doubles: an int parameter is whole, the threshold rounds to whole.
+        case AnimatorConditionMode::Equals: ok = v == std::round(static_cast<double>(c.threshold)); break;
+        case AnimatorConditionMode::NotEqual: ok = v != std::round(static_cast<double>(c.threshold)); break;
         }
         if (!ok) return false;
     }
     return true;
 }
 
+void Animator::advance(LayerRun& run, const AnimatorState& st, double by, bool fresh,
+                       std::vector<const AnimationEvent*>& due) {
+    const std::int64_t fromPass = run.pass;
+    const double fromPhase = run.phase;
+    // The passes completed, saturating: a huge speed runs the clip to its last pass.
+    const double total = run.phase + by, whole = std::floor(total);
+    if (whole >= static_cast<double>(kMaxPass - run.pass)) {
+        run.pass = kMaxPass;
+        run.phase = 0;
+    } else {
+        run.pass += static_cast<std::int64_t>(whole);
+        run.phase = std::clamp(total - whole, 0.0, std::nextafter(1.0, 0.0));
+    }
+    if (st.events.empty()) return;
+    // Events passed in (from, to], or [from, to] for a state just entered; a looping clip
+    // raises its events once per pass, a clip that does not loop only in its first. An
+    // event at the end of pass k is the start of pass k + 1: it is due once the time
+    // reaches it.
+    const std::int64_t last = st.loop ? run.pass : std::min<std::int64_t>(run.pass, 0);
+    std::int64_t first = st.loop ? fromPass : 0;
+    if (first < fromPass) return; // a clip that does not loop, already past its first pass
+    if (last - first > kMaxEventPasses) first = last - kMaxEventPasses;
+    for (std::int64_t n = 0; n <= last - first; ++n) // counted from 0: `last` may be the largest pass
+        for (auto& e : st.events) {
+            const std::int64_t k = first + n;
+            const bool afterStart = k > fromPass || e.time > fromPhase || (fresh && e.time >= fromPhase);
+            const bool reached = k < run.pass || (k == run.pass && e.time <= run.phase);
+            if (afterStart && reached) due.push_back(&e);
+        }
+}
+
 void Animator::update(float dt) {
     bind();
-    if (!bound_ || dt <= 0) return;
-    float scaled = dt * std::max(0.0f, speed);
+    if (!bound_ || !(dt > 0)) return;
+    // In double: no product of finite floats overflows it.
+    const double scaled = static_cast<double>(dt) * std::max(0.0f, speed);
     const unsigned resetsAtStart = resets_;
     auto ctl = bound_; // held: an event may swap the controller
     for (size_t li = 0; li < ctl->layers.size(); ++li) {
         const AnimatorLayer& layer = ctl->layers[li];
         LayerRun& run = layers_[li];
         const AnimatorState& st = layer.states[run.state];
-        float from = run.time;
-        run.time += scaled * st.speed / st.duration;
         bool fresh = run.fresh;
         run.fresh = false;
-
-        // Events passed in (from, time], or [from, time] for a state just entered; a
-        // looping clip raises its events once per pass.
         std::vector<const AnimationEvent*> due;
-        if (!st.events.empty()) {
-            float firstPass = std::floor(from), lastPass = st.loop ? std::floor(run.time) : 0.0f;
-            if (lastPass - firstPass > kMaxEventPasses) firstPass = lastPass - kMaxEventPasses;
-            for (float k = st.loop ? firstPass : 0.0f; k <= lastPass; k += 1.0f)
-                for (auto& e : st.events) {
-                    float at = k + e.time;
-                    if ((at > from || (fresh && at >= from)) && at <= run.time) due.push_back(&e);
-                }
-        }
+        advance(run, st, scaled * st.speed / st.duration, fresh, due);
         unsigned gen = run.generation;
         for (const AnimationEvent* e : due) {
             if (!gameObject().sendMessage(e->method, e->text))

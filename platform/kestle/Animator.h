@@ -4,7 +4,9 @@
 //
 // Each frame (onFrame, game time x speed) every layer advances its state's normalised
 // time (0 at the start, 1 at the end of one pass; it keeps counting past 1, a looping
-// clip's second pass runs from 1 to 2), calls the events whose time it passed, then
+// clip's second pass runs from 1 to 2: kept as a whole count of passes and the time
+// within the pass, so it never stops advancing however long a state plays), calls the
+// events whose time it passed (at most kMaxEventPasses passes' worth per advance), then
 // takes the first transition that holds (any-state transitions first, one per layer and
 // frame). Transitions are instant. A trigger stays set until a transition uses it.
 // Events call the named method (Behaviour::registerMethod) with the event's text on the
@@ -18,6 +20,7 @@
 #include "platform/kestle/AnimatorController.h"
 #include "platform/kestle/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +39,8 @@ struct AnimatorStateInfo {
 
 class Animator : public Behaviour {
 public:
+    // At most this many passes of a looping clip raise their events in one advance.
+    static constexpr std::int64_t kMaxEventPasses = 64;
     std::shared_ptr<const AnimatorController> controller;
     float speed = 1.0f; // multiplies every state's speed; below 0 counts as 0
     bool keepStateOnDisable = false;
@@ -66,13 +71,17 @@ public:
 private:
     struct LayerRun {
         int state = 0;
-        float time = 0;
+        std::int64_t pass = 0; // whole passes of the clip played
+        double phase = 0;      // normalised time within the pass, 0 to below 1
+        double time() const { return static_cast<double>(pass) + phase; }
         bool fresh = true;       // entered since the last advance: events at its start time fire
         unsigned generation = 0; // bumped on every state change
     };
     void bind() const;  // (re)builds the run state when the controller changed
     void reset() const;
     void enter(size_t layer, int state, float time);
+    // Advances a run by `by` normalised time; the events due meanwhile go to `due`.
+    static void advance(LayerRun& run, const AnimatorState& st, double by, bool fresh, std::vector<const AnimationEvent*>& due);
     bool holds(const AnimatorTransition& t, const LayerRun& run) const;
     // The parameter's index when it exists with one of the types in `types` (bits of
     // AnimatorParameterType); else -1, logged with `op`.

@@ -174,10 +174,18 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const Jso
         p.name = text(ps[i], "name", pp);
         if (c->parameterIndex(p.name) >= 0) fail(pp + "/name", "a second parameter \"" + p.name + "\"");
         p.type = parameterType(text(ps[i], "type", pp), pp + "/type");
-        if (ps[i].contains("default") && ps[i]["default"].is_boolean())
-            p.defaultValue = ps[i]["default"].get<bool>() ? 1.0f : 0.0f;
-        else
+        if (ps[i].contains("default") && ps[i]["default"].is_boolean()) {
+            p.defaultValue = ps[i]["default"].get<bool>() ? 1.0 : 0.0;
+        } else if (p.type == AnimatorParameterType::Int) {
+            // Read as an int here, so no frame converts an out-of-range value.
+            if (ps[i].contains("default")) {
+                auto v = jsonInteger<int>(ps[i]["default"]);
+                if (!v) fail(pp + "/default", "an int parameter's default is a whole number in the int range, got " + ps[i]["default"].dump());
+                p.defaultValue = *v;
+            }
+        } else {
             p.defaultValue = number(ps[i], "default", pp, 0.0f);
+        }
         c->parameters.push_back(std::move(p));
     }
     const Json& ls = list(j, "layers", "");

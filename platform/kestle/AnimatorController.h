@@ -14,7 +14,8 @@
 //                      {"from": "hit", "to": "idle", "exitTime": 1}]}]}
 // Parameter types: "float", "int", "bool", "trigger". Condition modes: "if" / "ifNot"
 // (bool, trigger), "greater" / "less" (float, int; with "threshold"), "equals" /
-// "notEqual" (int; with "threshold"). A transition with "exitTime" also waits until the
+// "notEqual" (int; with "threshold"). An int parameter's "default" is a whole number in
+// the int range. A transition with "exitTime" also waits until the
 // state's normalised time reaches it. "from": "any" leaves any state (but not to itself
 // unless "canTransitionToSelf" is true). An event's "time" is normalised (0 = start,
 // 1 = end of the clip); it calls the named method with "text" on the behaviours of the
@@ -34,7 +35,7 @@ enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 struct AnimatorParameter {
     std::string name;
     AnimatorParameterType type = AnimatorParameterType::Bool;
-    float defaultValue = 0; // bools and triggers: 0 or 1
+    double defaultValue = 0; // bools and triggers: 0 or 1; ints a whole number in int range
 };
 
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };

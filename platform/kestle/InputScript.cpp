@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -55,6 +56,10 @@ public:
     bool read(std::string_view text, InputScript& out) {
         Json doc;
         std::string why;
+        // The JSON reader ends a document at a NUL byte: what follows one would be
+        // ignored unseen, so the script is refused there.
+        if (auto nul = text.find('\0'); nul != std::string_view::npos)
+            return fail("", "not JSON: a NUL byte at byte " + std::to_string(nul) + " (nothing may follow the document)");
         if (!parseJson(text, doc, &why)) return fail("", "not JSON: " + why);
         if (!doc.is_object()) return fail("", "needs an object with \"events\"");
         if (!members(doc, "", {"design", "events"})) return false;
@@ -145,6 +150,11 @@ std::optional<InputScript> InputScript::parse(std::string_view text, const std::
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        if (error) *error = path + ": is a folder, not a script file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = path + ": cannot be read";

@@ -1,6 +1,7 @@
 #include "platform/wexa/List.h"
 
 #include "platform/kestle/Log.h"
+#include "platform/kestle/MathUtil.h"
 #include "platform/wexa/Button.h"
 #include "platform/wexa/Package.h"
 
@@ -117,8 +118,9 @@ int List::visibleCount() {
     float st = step();
     bool rows = layout_ == ListLayout::SingleRow || layout_ == ListLayout::FlowVertical;
     float view = rows ? width() : height();
-    if (st <= 0) return perLine();
-    return (static_cast<int>(std::ceil(view / st)) + 1) * perLine();
+    if (!(st > 0)) return perLine();
+    // In double and held to the int range: a huge size or a tiny step is content too.
+    return kestle::math::saturatingCast<int>((std::ceil(static_cast<double>(view) / st) + 1) * perLine());
 }
 
 void List::ensureChildren(int count) {
@@ -135,8 +137,8 @@ void List::refreshVirtualList() {
     }
     float st = step();
     const int per = perLine();
-    int firstLine = st > 0 ? static_cast<int>(std::floor(scroll_ / st)) : 0;
-    first_ = std::clamp(firstLine * per, 0, std::max(0, numItems_ - 1));
+    int firstLine = st > 0 ? kestle::math::saturatingCast<int>(std::floor(static_cast<double>(scroll_) / st)) : 0;
+    first_ = static_cast<int>(std::clamp<long long>(static_cast<long long>(firstLine) * per, 0, std::max(0, numItems_ - 1)));
     first_ -= first_ % per;
     int count = std::min(visibleCount(), numItems_ - first_);
     ensureChildren(std::max(0, count));

@@ -2,9 +2,12 @@
 
 #include "platform/wexa/Text.h"
 
+#include "platform/kestle/MathUtil.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace wexa {
 
@@ -29,19 +32,20 @@ void ProgressBar::show(double v) {
     shown_ = v;
     double range = max_ - min_;
     double pct = range > 0 ? std::clamp((v - min_) / range, 0.0, 1.0) : 0.0;
+    if (pct != pct) pct = 0; // an infinite value over an infinite range
     if (Node* bar = getChild("bar")) {
         if (barMaxWidth_ < 0) barMaxWidth_ = bar->width();
         bar->setWidth(static_cast<float>(barMaxWidth_ * pct));
     }
     if (auto* title = dynamic_cast<Text*>(getChild("title"))) {
+        // Whole numbers held to the int range: a value or max from content may be any size.
+        auto whole = [](double x) { return kestle::math::saturatingCast<int>(std::floor(x)); };
         char buf[64];
         switch (titleType_) {
-        case ProgressTitleType::Percent: std::snprintf(buf, sizeof buf, "%d%%", static_cast<int>(std::floor(pct * 100))); break;
-        case ProgressTitleType::ValueAndMax:
-            std::snprintf(buf, sizeof buf, "%d/%d", static_cast<int>(std::floor(v)), static_cast<int>(std::floor(max_)));
-            break;
-        case ProgressTitleType::Value: std::snprintf(buf, sizeof buf, "%d", static_cast<int>(std::floor(v))); break;
-        case ProgressTitleType::Max: std::snprintf(buf, sizeof buf, "%d", static_cast<int>(std::floor(max_))); break;
+        case ProgressTitleType::Percent: std::snprintf(buf, sizeof buf, "%d%%", whole(pct * 100)); break;
+        case ProgressTitleType::ValueAndMax: std::snprintf(buf, sizeof buf, "%d/%d", whole(v), whole(max_)); break;
+        case ProgressTitleType::Value: std::snprintf(buf, sizeof buf, "%d", whole(v)); break;
+        case ProgressTitleType::Max: std::snprintf(buf, sizeof buf, "%d", whole(max_)); break;
         }
         title->setText(buf);
     }
@@ -52,7 +56,12 @@ tween::TweenPtr ProgressBar::tweenValue(double v, float duration) {
     if (tween_) tween_->kill();
     value_ = v;
     std::weak_ptr<kestle::Object> alive = weak_from_this();
-    tween_ = tween::value(static_cast<float>(from), static_cast<float>(v), duration, [this, alive](float x) {
+    // Tweens run in float: a double beyond its range is held to it.
+    auto toFloat = [](double x) {
+        constexpr double top = std::numeric_limits<float>::max();
+        return static_cast<float>(x != x ? 0.0 : std::clamp(x, -top, top));
+    };
+    tween_ = tween::value(toFloat(from), toFloat(v), duration, [this, alive](float x) {
         if (alive.lock()) show(x);
     });
     tween_->setIgnoreTimeScale(true)->setTarget(kestle::Handle<kestle::Object>(self()));

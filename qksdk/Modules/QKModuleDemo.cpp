@@ -3,6 +3,7 @@
 
 #include "qksdk/Base/QKChannelInfo.h"
 #include "qksdk/Base/QKConfig.h"
+#include "qksdk/Base/QKCop.h"
 #include "qksdk/Event/QKSDKEventDispatcher.h"
 #include "qksdk/Modules/QKModuleHost.h"
 #include "qksdk/Tools/QKLog.h"
@@ -65,7 +66,24 @@ void QKModuleDemo::OnInitModule() {
                        &channel->isSupportFollowOfficialAccount, &channel->isSupportFavoriteGuide,
                        &channel->isSupportInstallShortcut})
         *flag = true;
+    applySimulatedCop();
     addListener();
+}
+
+void QKModuleDemo::applySimulatedCop() {
+    auto simulated = Base::QKConfig::GetJsonData(SIMULATED_COP_KEY);
+    if (!simulated) return;
+    if (!simulated->is_object()) {
+        QKLog::logWarning(TAG, SIMULATED_COP_KEY + " is not an object; the built-in remote defaults stay");
+        return;
+    }
+    // Laid over the built-in defaults, as a live channel's configuration would be: an
+    // answer of the configuration service still wins.
+    auto& cop = Base::QKCop::Instance();
+    Json local = cop.localJsonData();
+    for (auto it = simulated->begin(); it != simulated->end(); ++it) local[it.key()] = it.value();
+    cop.localJsonData(std::move(local));
+    QKLog::logInfo(TAG, "simulated remote configuration: " + std::to_string(simulated->size()) + " values");
 }
 
 void QKModuleDemo::listen(const std::string& cmd, int priority, void (*run)(QKModuleDemo&, const Json&)) {
@@ -137,15 +155,13 @@ void QKModuleDemo::OpenAdv(const Json& data) {
     reward["tag"] = result["tag"];
     reward["userData"] = result["userData"];
 
+    // The channel's own records: no showing count (the game reads a missing one as 0).
     auto succeed = [result, reward]() mutable {
-        // The game counts the showings it is told of: one simulated ad, one showing.
         result["code"] = 1;
         result["msg"] = kSuccessCn;
-        result["actualShowCount"] = 1;
         send("/c/openAdvResult", result);
         reward["code"] = 1;
         reward["msg"] = kSuccessCn;
-        reward["actualShowCount"] = 1;
         send("/c/rewardAdvResult", reward);
     };
     if (!debug()) {

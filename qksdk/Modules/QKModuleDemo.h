@@ -9,6 +9,9 @@
 // dispatch, so they answer before, and instead of, the SDK's own handlers: no real ad,
 // no statistics upload, no redeem-code or server-time request while it is loaded.
 //
+// It simulates the remote configuration too: the SDK configuration's
+// "o_demo_simulated_cop" is laid over the built-in remote defaults when it loads.
+//
 // Replies follow what the game's side of the channel reads: every reply carries
 // "code"; the follow state goes back on "/c/getFollowOfficialAccountState" with the
 // text "state" ("1" followed, "2" not).
@@ -54,6 +57,10 @@ public:
     int32_t openJumpRequestCount = 0;
     Json rankInfoMap = Json::object();
     Json rankDataMap = Json::object();
+
+    // The SDK configuration's object of remote-configuration values this channel
+    // simulates (the mode lists and the unlock ads' ratio of the desktop build).
+    static inline const std::string SIMULATED_COP_KEY = "o_demo_simulated_cop";
 
     // "i_debug_mode" == 1: ad requests ask through a dialog.
     static bool debug();
@@ -122,6 +129,7 @@ protected:
     void OnInitModule() override;
 
 private:
+    void applySimulatedCop();
     void addListener();
     void listen(const std::string& cmd, int priority, void (*run)(QKModuleDemo&, const Json&));
     std::vector<Event::QKEvent::CallBackPtr> listeners_;

@@ -7,8 +7,9 @@
 // Values written before this back end took over (by the built-in QKCacheStorage, one
 // file per key in P + "/qksdk/", text files in P + "/game/") are read through until the
 // preference is written, so taking over loses nothing. Deleting a file removes both its
-// text entry and its byte file. File-system errors are caught and logged here: a
-// storage failure must not end the frame that asked for it.
+// text entry and its byte file. A failed read is logged and reads as nothing; a failed
+// write or delete is logged and thrown on to the caller, as the built-in back end
+// does, so the save record knows it was not written and tries again.
 #include "qksdk/Modules/QKModuleDemo.h"
 
 #include "platform/kestle/Application.h"
@@ -45,11 +46,14 @@ template <class T, class Fn> T guarded(const char* what, const std::string& name
     }
     return fallback;
 }
-template <class Fn> void guardedVoid(const char* what, const std::string& name, Fn&& fn) {
-    guarded<bool>(what, name, false, [&] {
+// Runs `fn`; a thrown error is logged with the operation's name and thrown on.
+template <class Fn> void reported(const char* what, const std::string& name, Fn&& fn) {
+    try {
         fn();
-        return true;
-    });
+    } catch (const std::exception& e) {
+        QKLog::logError(QKModuleDemo::TAG, std::string(what) + " " + name + " err：" + e.what());
+        throw;
+    }
 }
 
 std::string filePref(const std::string& file) { return QKModuleDemo::FILE_PREF_PREFIX + file; }
@@ -70,7 +74,7 @@ void QKModuleDemo::hook_setStorage(const std::string& key, const std::string& da
         QKLog::logError(TAG, "hook_setStorage: the key " + key + " would name a game file; not stored");
         return;
     }
-    guardedVoid("hook_setStorage", key, [&] { QKPlayerPrefs::SetString(key, data); });
+    reported("hook_setStorage", key, [&] { QKPlayerPrefs::SetString(key, data); });
 }
 
 void QKModuleDemo::hook_readFile(const std::string& file, const TextAction& action) {
@@ -84,17 +88,17 @@ void QKModuleDemo::hook_readFile(const std::string& file, const BytesAction& act
 }
 
 void QKModuleDemo::hook_writeFile(const std::string& file, const std::string& data) {
-    guardedVoid("hook_writeFile", file, [&] { QKPlayerPrefs::SetString(filePref(file), data); });
+    reported("hook_writeFile", file, [&] { QKPlayerPrefs::SetString(filePref(file), data); });
 }
 
 void QKModuleDemo::hook_writeFile(const std::string& file, const Bytes& data) {
     auto path = gamePath(file);
     if (!path) return;
-    guardedVoid("hook_writeFile", file, [&] { QKTools::WriteAllBytes(*path, data); });
+    reported("hook_writeFile", file, [&] { QKTools::WriteAllBytes(*path, data, true); });
 }
 
 void QKModuleDemo::hook_deleteFile(const std::string& file) {
-    guardedVoid("hook_deleteFile", file, [&] {
+    reported("hook_deleteFile", file, [&] {
         QKPlayerPrefs::DeleteKey(filePref(file));
         if (auto path = gamePath(file)) QKTools::DeleteFile(*path);
     });

@@ -41,7 +41,7 @@ const char* const kNotReadyWriteBytes = "QKSdkMiddleware-writeFile(string,byte[]
 void clearStaleTemporaries() {
     const std::string root = kestle::Application::persistentDataPath();
     for (const std::string& folder : {Tools::QKTools::getCacheQKSDKPath(), Tools::QKTools::getCacheGamePath(),
-                                      root + "/.rd/"}) {
+                                      root + "/.rd/", root + "/prefs/"}) {
         const int removed = Tools::QKTools::ClearStaleTemporaries(folder);
         if (removed > 0)
             kestle::Log::info("QKSdkMiddleware: removed " + std::to_string(removed) +

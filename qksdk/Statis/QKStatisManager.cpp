@@ -112,6 +112,7 @@ void QKStatisManager::resetForTests() {
     ResetInstanceForTests();
     QKStatisStorage::ResetInstanceForTests();
     QKStatisStorage::minWriteIntervalSeconds = QKStatisStorage::DEFAULT_MIN_WRITE_INTERVAL;
+    QKStatisStorage::journalFromBytes = QKStatisStorage::DEFAULT_JOURNAL_FROM;
 }
 
 // ---- settings -------------------------------------------------------------------------

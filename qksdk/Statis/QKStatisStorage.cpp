@@ -7,10 +7,20 @@
 #include "qksdk/Tools/QKDDOLSingleton.h"
 #include "qksdk/Tools/QKLog.h"
 #include "qksdk/Tools/QKStorageManager.h"
+#include "qksdk/Tools/QKTools.h"
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace QKSDK::Statis {
 
@@ -30,6 +40,22 @@ public:
     void onRemoved() override { QKStatisStorage::flush(); }
 };
 
+std::string escapedText(const std::string& item) {
+    return nlohmann::json(item).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// 64-bit FNV-1a, as 16 hex digits: names the stored text a journal continues.
+std::string hashText(const std::string& text) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+    return out;
+}
+
 } // namespace
 
 void QKStatisStorage::Init() {
@@ -39,20 +65,72 @@ void QKStatisStorage::Init() {
     auto j = nlohmann::json::parse(stored, nullptr, false);
     if (!j.is_array()) return;
     for (const auto& e : j)
-        if (e.is_string()) {
-            cacheList.push_back(e.get<std::string>());
-            escaped_.push_back(e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        if (e.is_string()) append(e.get<std::string>());
+    pending_.clear(); // what was read is stored already
+    storedBytes_ = stored.size();
+    readJournal(stored);
+}
+
+std::string QKStatisStorage::journalPath() const { return Tools::QKTools::getCacheQKSDKPath(storageKey + ".journal"); }
+
+void QKStatisStorage::readJournal(const std::string& stored) {
+    std::optional<std::string> text;
+    try {
+        text = Tools::QKTools::ReadAllText(journalPath());
+    } catch (const std::exception& e) {
+        QKLog::logWarning(TAG, std::string("statistics journal unreadable, ignored: ") + e.what());
+    }
+    if (!text) return;
+    journalSeen_ = true;
+    const std::string head = "#" + hashText(stored) + "\n";
+    if (text->compare(0, head.size(), head) != 0) return; // continues another stored text: already in it
+    std::size_t pos = head.size();
+    bool clean = true;
+    while (clean && pos < text->size()) {
+        const std::size_t nl = text->find('\n', pos);
+        if (nl == std::string::npos) {
+            clean = false; // torn last line
+            break;
         }
+        const std::string_view line(text->data() + pos, nl - pos);
+        if (!line.empty() && line[0] == '+') {
+            auto v = nlohmann::json::parse(line.substr(1), nullptr, false);
+            clean = v.is_string();
+            if (clean) append(v.get<std::string>());
+        } else if (!line.empty() && line[0] == '-') {
+            auto n = Tools::QKTools::parseInteger(line.substr(1));
+            clean = n && *n >= 0;
+            if (clean) eraseFront(static_cast<std::size_t>(std::min<int64_t>(*n, static_cast<int64_t>(cacheList.size()))));
+        } else {
+            clean = false;
+        }
+        if (clean) pos = nl + 1;
+    }
+    pending_.clear();
+    journalOk_ = clean;
+    journalBytes_ = pos;
+    if (!clean)
+        QKLog::logWarning(TAG, "statistics journal damaged after " + std::to_string(pos) +
+                                   " bytes: the rest is dropped, the queue is written whole at the next save");
 }
 
 void QKStatisStorage::append(const std::string& item) {
     cacheList.push_back(item);
-    escaped_.push_back(nlohmann::json(item).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    escaped_.push_back(escapedText(item));
+    escapedBytes_ += escaped_.back().size();
+    pending_ += '+';
+    pending_ += escaped_.back();
+    pending_ += '\n';
 }
 
 void QKStatisStorage::eraseFront(std::size_t n) {
+    if (n == 0) return;
+    for (std::size_t i = 0; i < n; ++i) escapedBytes_ -= escaped_[i].size();
     cacheList.erase(cacheList.begin(), cacheList.begin() + static_cast<std::ptrdiff_t>(n));
     escaped_.erase(escaped_.begin(), escaped_.begin() + static_cast<std::ptrdiff_t>(n));
+    pending_ += '-';
+    pending_ += std::to_string(n);
+    pending_ += '\n';
 }
 
 void QKStatisStorage::save() {
@@ -86,19 +164,83 @@ void QKStatisStorage::writeNow() {
     dirty_ = false;
     written_ = true;
     lastWrite_ = kestle::Time::realtimeSinceStartup();
+    const std::size_t size = escapedBytes_ + escaped_.size() + 2;
+    if (size >= journalFromBytes && journalOk_ &&
+        journalBytes_ + pending_.size() <= std::max(storedBytes_, journalFromBytes) &&
+        appendJournal())
+        return;
+    writeWhole();
+}
+
+bool QKStatisStorage::appendJournal() {
+    if (pending_.empty()) return true;
+    const std::string path = journalPath();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    bool ok = fd >= 0;
+    const char* data = pending_.data();
+    std::size_t left = pending_.size();
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) {
+            data += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    const int err = errno;
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (!ok) {
+        // A torn line may end the journal now: nothing is appended after it, the next
+        // write is a whole one.
+        journalOk_ = false;
+        QKLog::logWarning(TAG, "appending to the statistics journal failed (" + std::string(std::strerror(err)) +
+                                   "); writing the queue whole");
+        return false;
+    }
+    journalBytes_ += pending_.size();
+    pending_.clear();
+    return true;
+}
+
+void QKStatisStorage::writeWhole() {
     // Joined from each record's escaped form, kept beside it: escaping the whole queue
     // again at each write would dominate. The buffer is kept for the next write.
-    std::size_t size = 2;
-    for (const auto& e : escaped_) size += e.size() + 1;
     text_.clear();
-    text_.reserve(size);
+    text_.reserve(escapedBytes_ + escaped_.size() + 2);
     text_ += '[';
     for (std::size_t i = 0; i < escaped_.size(); ++i) {
         if (i) text_ += ',';
         text_ += escaped_[i];
     }
     text_ += ']';
-    QKStorageManager::setStorage(storageKey, text_);
+    try {
+        QKStorageManager::setStorage(storageKey, text_);
+    } catch (const std::exception& e) {
+        QKLog::logError(TAG, std::string("saving the statistics queue failed, trying again later: ") + e.what());
+        dirty_ = true;
+        return;
+    }
+    pending_.clear();
+    storedBytes_ = text_.size();
+    journalOk_ = false;
+    const std::string path = journalPath();
+    try {
+        if (text_.size() >= journalFromBytes) {
+            // Later changes go to a journal that continues this text.
+            const std::string head = "#" + hashText(text_) + "\n";
+            journalSeen_ = true;
+            Tools::QKTools::WriteAllText(path, head);
+            journalOk_ = true;
+            journalBytes_ = head.size();
+        } else if (journalSeen_) {
+            Tools::QKTools::DeleteFile(path);
+            journalSeen_ = false;
+        }
+    } catch (const std::exception& e) {
+        // The old journal names the old text: it is ignored at start.
+        QKLog::logWarning(TAG, std::string("statistics journal not started: ") + e.what());
+    }
 }
 
 void QKStatisStorage::trimToCap() {

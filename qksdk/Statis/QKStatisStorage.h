@@ -2,15 +2,24 @@
 // text, oldest first), stored through QKStorageManager under "QKStatis_Storage_Key" as
 // a JSON array of texts.
 //
-// Every change marks the queue for saving. Each write stores the whole queue (the stored
-// format is one JSON array), so writes are coalesced: a change is written after the
-// updates of its frame, at most one write per frame and none sooner than
+// Every change marks the queue for saving. Writes are coalesced: a change is written
+// after the updates of its frame, at most one write per frame and none sooner than
 // minWriteIntervalSeconds (real time) after the previous one; a pending change is
 // written at once when the app goes to the background or quits (the engine shuts
-// down). A burst of events thus costs one write, and a long queue is not rewritten every
-// frame; a crash in the foreground loses at most the changes of the last interval.
-// Without a running engine each change is written at once. flush() writes a pending
-// change now.
+// down). A burst of events thus costs one write; a crash in the foreground loses at
+// most the changes of the last interval. Without a running engine each change is
+// written at once. flush() writes a pending change now. A write that fails (a full
+// disk) is logged and tried again after the interval.
+//
+// A short queue (stored text under journalFromBytes, 64 KB) is written whole. A long
+// one is not rewritten for each change: the changes since the last whole write are
+// appended to a journal file in the SDK's folder
+// (P + "/qksdk/QKStatis_Storage_Key.journal", one line per change: "+" and a record as
+// a JSON string, or "-" and the number of records removed from the front), and the queue is written whole again once the
+// journal is as long as the stored queue. The journal's first line holds a hash of the
+// stored text it continues ("#" and 16 hex digits): at start it is replayed over that
+// text only, so a journal left by a crash after a whole write is ignored, and a torn
+// last line is dropped.
 //
 // An upload takes a batch from the front with takeBatch(): the batch stays stored
 // until commitBatch() (the service accepted it) removes it, so a crash or a failed send
@@ -22,6 +31,7 @@
 #pragma once
 #include "qksdk/Tools/QKSingleton.h"
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <vector>
@@ -33,6 +43,10 @@ public:
     static inline const std::string TAG = "Statis/QKStatisStorage";
     static constexpr int DEFAULT_CAP = 20000;
     static constexpr float DEFAULT_MIN_WRITE_INTERVAL = 1.0f;
+    static constexpr std::size_t DEFAULT_JOURNAL_FROM = 64 * 1024;
+    // Stored text size from which changes go to the journal (benchmarks compare whole
+    // writes by setting it out of reach).
+    static inline std::size_t journalFromBytes = DEFAULT_JOURNAL_FROM;
     // Real time between two writes of the queue at least (0: once per frame).
     static inline float minWriteIntervalSeconds = DEFAULT_MIN_WRITE_INTERVAL;
 
@@ -74,12 +88,22 @@ private:
     QKStatisStorage() = default;
     void save();
     void writeNow();
+    void writeWhole();
+    bool appendJournal();
+    void readJournal(const std::string& stored);
+    std::string journalPath() const;
     void trimToCap();
     void append(const std::string& item);
     void eraseFront(std::size_t n);
 
     std::deque<std::string> cacheList;
     std::deque<std::string> escaped_; // each record as a JSON string literal, for save()
+    std::size_t escapedBytes_ = 0;    // their sizes summed
+    std::string pending_;             // journal lines of the changes not yet written
+    bool journalOk_ = false;          // the journal file continues the stored text
+    bool journalSeen_ = false;        // a journal file may exist
+    std::size_t journalBytes_ = 0;
+    std::size_t storedBytes_ = 0;     // the stored text's size at the last whole write
     int inFlight_ = 0;
     int cap_ = DEFAULT_CAP;
     bool dirty_ = false;

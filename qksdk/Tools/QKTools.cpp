@@ -342,8 +342,18 @@ std::optional<std::string> QKTools::ReadAllText(const std::string& path) {
 
 namespace {
 // Writes beside the target and renames over it, so a crash or a full disk in the middle
-// of a write leaves the previous file whole instead of a truncated one. The temporary
+// of a write leaves the previous file whole instead of a truncated one. A durable write
+// syncs the file before the rename and the folder after it. The temporary
 // name is unique per call: two threads saving the same file never share one.
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot open " + folder.string() + ": " + std::strerror(errno));
+    const int synced = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    if (synced != 0) throw std::runtime_error("fsync failed: " + folder.string() + ": " + std::strerror(err));
+}
+
 void writeBytes(const std::string& path, const char* data, size_t size, bool durable) {
     static std::atomic<unsigned> serial{0};
     fs::path p(path);
@@ -380,6 +390,8 @@ void writeBytes(const std::string& path, const char* data, size_t size, bool dur
         fs::remove(tmp, ignored);
         throw std::runtime_error("write failed: " + path + ": " + ec.message());
     }
+    // The rename itself reaches the disk with the folder's entry.
+    if (durable) syncFolder(p.has_parent_path() ? p.parent_path() : fs::path("."));
 }
 } // namespace
 

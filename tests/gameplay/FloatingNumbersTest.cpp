@@ -5,6 +5,8 @@
 #include "gameplay/numbers/MoneyNumberScript.h"
 
 #include "framework/pool/Pool.h"
+#include "platform/kestle/Template.h"
+#include "progress/mgrGameMoney.h"
 #include "platform/kestle/GameObject.h"
 #include "platform/kestle/Renderer.h"
 #include "platform/kestle/SpriteRenderer.h"
@@ -80,6 +82,39 @@ TEST_F(EngineTest, NumberWithoutGlyphSetDrawsNothing) {
     n->numberValue = "42";
     step();
     EXPECT_EQ(n->shownGlyphCount(), 0);
+}
+
+// The shipped floating texts, the hole's own and the base stages' copies, hold a glyph
+// for every character a money text can write: digits, "+", "_" and each unit's letters.
+TEST_F(EngineTest, ShippedMoneyTextsHoldAGlyphForEveryMoneyUnit) {
+    std::string needed = "0123456789+_";
+    for (const auto& unit : mgrGameMoney::moneyUnitListRef()) needed += unit;
+    for (const char* address : {"Assets/Game/res/moneyAddText.prefab", "Assets/Game/res/stage/stage01.json",
+                                "Assets/Game/res/stage/stage02.json"}) {
+        SCOPED_TRACE(address);
+        std::string error;
+        auto t = kestle::Template::load(address, &error);
+        ASSERT_TRUE(t) << error;
+        GameObject* root = t->instantiate();
+        GameObject* text = root->name() == "moneyAddText" ? root : root->findChild("moneyAddText");
+        ASSERT_TRUE(text);
+        auto* script = text->getComponent<MoneyAddTextScript>();
+        ASSERT_TRUE(script && script->numberScript);
+        CustomNumberScript& number = *script->numberScript;
+        const GameObject* origin = number.gameObject().findChild("originNumber");
+        ASSERT_TRUE(origin);
+        std::string missing;
+        for (char ch : needed)
+            if (!origin->findChild(std::string(1, ch)) && missing.find(ch) == std::string::npos) missing += ch;
+        EXPECT_EQ(missing, "");
+        // Drawn as a player sees it: a unit past "T" takes its glyph.
+        text->setActive(true);
+        number.numberValue = MoneyAddTextScript::formatMoneyText(ItemMoney{1.5f, "E"});
+        step();
+        EXPECT_EQ(number.shownGlyphCount(), 5); // +1_5E
+        EXPECT_FALSE(log().contains("no glyph"));
+        kestle::destroy(root);
+    }
 }
 
 struct MoneyTextCase {

@@ -121,6 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
                       PayCase{"mode26_power_no_money", 26, 3, false, false, "", "+3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(HolePay, PowerTextWritesItsDecimalPointAsUnderscore) {
+    // The glyph set has no ".": a fractional power reads with "_" (power 1.5 at level 1).
+    mgrGame::setUsingModeId(26);
+    mgrGame::upgradeHolePowerLevel(true, 1);
+    ASSERT_EQ(mgrGame::getHoleRealPowerLevel(), 1);
+    eat(swallowed(3));
+    EXPECT_EQ(shownText(), "+4_5");
+}
+
 TEST_F(HolePay, DoubledPriceIsNormalisedBeforeItIsShownAndStored) {
     // A doubled 600 is 1.2K, shown as such, and 1.2K is what the store gets.
     EXPECT_EQ(money::doubled({600, ""}), (ItemMoney{1.2f, "K"}));

@@ -24,6 +24,8 @@ void replace(std::string& s, const std::string& from, const std::string& to) {
 std::string moneyConfig() {
     std::string cfg = gameplayConfig();
     replace(cfg, R"("0": {"id": "0", "capacity": 100})", R"("0": {"id": "0", "capacity": 3})");
+    // A fractional power, as most shipped rows have, for the power texts.
+    replace(cfg, R"("1": {"id": "1", "Power": 2})", R"("1": {"id": "1", "Power": 1.5})");
     replace(cfg, R"("item_db": {)", R"("item_db": {
     "703": {"id": "703", "initCount": 1},)");
     replace(cfg, R"("2": {"id": "2", "mode": 0, "currModeStageRealId": "2",)",

@@ -4,6 +4,7 @@
 #include "framework/pool/Pool.h"
 #include "framework/record/FileRecord.h"
 #include "platform/kestle/Log.h"
+#include "qksdk/Tools/QKFrameSaver.h"
 
 #include <algorithm>
 
@@ -138,11 +139,14 @@ void ProgressFixture::startBagAndTimers() {
 }
 
 void ProgressFixture::startGame() {
+    // A new run comes after the last one quit, which wrote what was marked for saving.
+    QKSDK::Tools::QKFrameSaver::flushAll();
     mgrGame::currSaveInfo = mgrGame::SaveInfo{};
     mgrGame::loadRecord();
 }
 
 std::string ProgressFixture::saved(const std::string& key) const {
+    QKSDK::Tools::QKFrameSaver::flushRecordData(); // what the record's next write takes
     return progress::support::readSave(key).value_or("");
 }
 

@@ -2,8 +2,10 @@
 // and stage views.
 #include "ProgressFixture.h"
 
+#include "framework/record/FileRecord.h"
 #include "platform/kestle/GameObject.h"
 #include "platform/kestle/Log.h"
+#include "qksdk/Tools/QKFrameSaver.h"
 
 namespace {
 
@@ -116,6 +118,20 @@ TEST_F(ProgressRecord, RepairsOldAndDamagedRecords) {
         startGame();
         c.check(mgrGame::currSaveInfo);
     }
+}
+
+// A swallow changes the progression many times a second: its text is made when the
+// record is written (here: the app going to the background), not at each change nor at
+// each frame's end.
+TEST_F(ProgressRecord, ChangesReachTheRecordWhenTheRecordIsWritten) {
+    startGame();
+    QKSDK::Tools::QKFrameSaver::flushRecordData();
+    const std::string before = FileRecord::getData("mgrGame").value_or("");
+    for (int i = 0; i < 5; ++i) mgrGame::addSumScore(2);
+    runFrames(3);
+    EXPECT_EQ(FileRecord::getData("mgrGame").value_or(""), before);
+    engine().setApplicationPause(true);
+    EXPECT_EQ(mgrGame::SaveInfo::fromJson(FileRecord::getData("mgrGame").value_or("")).sumScore, 10);
 }
 
 TEST_F(ProgressRecord, UnreadableRecordIsKeptAsideBeforeItIsReplaced) {

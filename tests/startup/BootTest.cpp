@@ -60,6 +60,14 @@ TEST_F(BootTest, BootReachesTheMainSceneOnAFreshAndThenOnTheSavedDataFolder) {
         EXPECT_TRUE(kestle::SceneManager::getSceneByName("SceneMain"));
         EXPECT_FALSE(kestle::SceneManager::getSceneByName("First")); // replaced
         ASSERT_TRUE(Main::Inst);                                     // kept across the load
+        // The start-up managers sit on Main's object in the start-up list's order.
+        const std::vector<std::string> listed = {"mgrSound", "mgrDebug", "mgrVideoRecorder", "mgrGuide",
+                                                 "mgrGame",  "mgrDownload", "mgrSign", "mgrInviteReward"};
+        std::vector<std::string> managers;
+        for (const auto& c : Main::Inst->gameObject().components())
+            if (std::find(listed.begin(), listed.end(), c->className()) != listed.end()) managers.push_back(c->className());
+        EXPECT_EQ(managers, listed);
+        EXPECT_EQ(mgrDownload::Inst.get(), Main::Inst->gameObject().getComponent<mgrDownload>());
         EXPECT_TRUE(mgrSdk::isChnResult);
         EXPECT_FALSE(Director::findPanel<PanelLoading>());
         // The start road ends at the open main game panel with its base stage.

@@ -11,10 +11,13 @@ Outputs, under assets/Game/res/stage/:
                                holders, eat checks, progress ring, count-down); the
                                light's range is hole_scale_db's level 1 in
                                assets/Game/cfg/allCfgDb.json
+  ../moneyAddText.prefab       the hole's floating plus-amount text (its glyph set is
+                               the world numbers' one, GLYPHS)
   <name>.prefab                one stage view per description in views/<name>.json,
                                at the address the stage controller loads
   props/<mesh>_t<type>_c<colour>.prefab, props/brigePiece.prefab
                                the prop and bridge-piece templates the views nest
+  ../UpgradeArea.prefab        the upgrade machine the views nest where "upgrade" says
 
 A view description lists its props compactly; see views/common_stage1.json:
   {"view": "common_stage1", "border": 24, "bridge": {"pieces": 15},
@@ -45,7 +48,9 @@ VIEWS = os.path.join(os.path.dirname(__file__), "views")
 GROUND, BODY, EAT_CHECK, MONEY_CHECK = 8, 9, 11, 15
 SMALL_MAN_OPENING, SMALL_MAN_FLEE_RING, SMALL_MAN_ABSORB_RING = 12, 13, 14
 COLOURS = ["#E04848", "#48A0E0", "#58C858", "#E8C040", "#B060D0"]  # by colour type
-GLYPHS = "0123456789+_KMBTh"
+# The glyphs of the world numbers: digits, "+", "_" (the decimal point), every money
+# unit letter (K, M, B, T, then letter codes from A to Z) and "h" (the count-down's ":").
+GLYPHS = "0123456789+_" + "".join(chr(c) for c in range(ord("A"), ord("Z") + 1)) + "h"
 
 
 def material(name, colour, **extra):
@@ -139,13 +144,23 @@ def progress_ring():
 
 
 def count_down():
-    """The main-game modes' count-down shown in front of the hole: a ring and the time."""
-    ring = {"name": "ringLeftTime", "transform": {"rotation": [90, 0, 0], "scale": [1.2, 1.2, 1]},
-            "components": [{"type": "SpriteRenderer", "fields": {
-                "sprite": "Assets/Game/res/holeDependent/ringLeftTime", "color": "#40D040"}}]}
+    """The clocked modes' count-down widget in front of the hole (MakeTimer): the timed
+    ring, whose child "art_circleProgress" draws the part left from its material's
+    "_Angle" in the colour "_MainColor", and the time as digits."""
+    arc = {"name": "art_circleProgress", "transform": {"rotation": [90, 0, 0], "scale": [1.2, 1.2, 1]},
+           "components": [{"type": "SpriteRenderer", "fields": {
+               "sprite": "Assets/Game/res/holeDependent/ringLeftTime",
+               "materials": [material("ringLeftTimeMat", "#FFFFFF", shader="Hole/RingProgress", renderQueue=3000,
+                                      floats={"_Angle": 360}, colors={"_MainColor": "#56FE69"})]}}]}
+    ring = {"name": "ringLeftTime", "components": [{"type": "ProgressUnlockScriptToTime", "fields": {}}],
+            "children": [arc]}
     digits = number("leftTimeNumber")
     digits["transform"] = {"position": [0, 0.02, 0], "rotation": [90, 0, 0], "scale": [0.4, 0.4, 0.4]}
     return {"name": "countDownTime", "active": False, "transform": {"position": [0, 0.05, -2.4]},
+            "components": [{"type": "MakeTimer", "fields": {
+                "TimerNumber": {"ref": "hole/countDownTime/leftTimeNumber", "component": "CustomNumberScript"},
+                "scriptProgressLeftTime": {"ref": "hole/countDownTime/ringLeftTime",
+                                           "component": "ProgressUnlockScriptToTime"}}}],
             "children": [ring, digits]}
 
 
@@ -229,16 +244,35 @@ def hole():
     return root, hole_obj
 
 
+def money_text(prefix, active):
+    """The floating plus-amount text: its number and the power icon. `prefix` is the
+    path of the text object inside the template that holds it ("" for its own file)."""
+    return {"name": "moneyAddText", "active": active,
+            "components": [{"type": "MoneyAddTextScript", "fields": {
+                "numberScript": {"ref": prefix + "moneyAddTextNumber", "component": "CustomNumberScript"},
+                "powerObj": prefix + "power"}}],
+            "children": [number("moneyAddTextNumber"),
+                         shape("power", "quad", "#FFD040", (0, 0, 0), (0.3, 0.3, 0.3), active=False)]}
+def river():
+    """The water under the stage: two layers whose texture offsets scroll (WaterScript),
+    the upper one lighter and half transparent."""
+    node = shape("river", "plane", "#3070C0", (0, -1, 0), (3, 1, 3))
+    upper = shape("riverLayer2", "plane", "#70B0F0", (0, 0.02, 0))
+    del upper["transform"]["scale"]
+    upper["components"][1]["fields"]["materials"] = [
+        material("riverLayer2Mat", [0.44, 0.69, 0.94, 0.5], renderQueue=3000)]
+    node["components"].append({"type": "WaterScript", "fields": {
+        "waterMeshrenderer1": {"ref": "river", "component": "MeshRenderer"},
+        "waterMeshrenderer2": {"ref": "river/riverLayer2", "component": "MeshRenderer"}}})
+    node["children"] = [upper]
+    return node
+
+
 def base_stage(cls):
     root, hole_obj = hole()
     effects = {"name": "colorEffects", "children": [
         shape("colorEffect%d" % i, "sphere", c, (0, 1, 4), (0.5, 0.5, 0.5), active=False) for i, c in enumerate(COLOURS)]}
-    money_text = number("moneyAddTextNumber")
-    money_text_model = {"name": "moneyAddText", "active": False,
-                        "components": [{"type": "MoneyAddTextScript", "fields": {
-                            "numberScript": {"ref": "moneyAddText/moneyAddTextNumber", "component": "CustomNumberScript"},
-                            "powerObj": "moneyAddText/power"}}],
-                        "children": [money_text, shape("power", "quad", "#FFD040", (0, 0, 0), (0.3, 0.3, 0.3), active=False)]}
+    money_text_model = money_text("moneyAddText/", False)
     return {
         "name": cls,
         "components": [
@@ -256,7 +290,7 @@ def base_stage(cls):
              "components": [{"type": "BoxCollider", "fields": {"size": [400, 1, 400],
                                                                "openings": [{"centre": [0, 0, 0], "radius": 1.1}]}},
                             {"type": "GroundOpeningFollow", "fields": {"hole": "hole", "radius": 1.1}}]},
-            shape("river", "plane", "#3070C0", (0, -1, 0), (3, 1, 3)),
+            river(),
             money_text_model,
             {"template": "Assets/Game/res/Money.prefab", "name": "Money", "active": False},
             effects,
@@ -272,6 +306,30 @@ ZONE_DIR = "Assets/Game/res/adzones/"
 ZONE_KINDS = ("AdAddTimeHitArea", "AdCapacityHitArea", "AdScaleHitArea", "AdSpeedHitArea", "AdPrizeHitArea",
               "AdDonutTipHitArea", "AdDonutTipUpgradeArea")
 BRIDGE_LENGTH = 36.5  # stageBase::BRIGE_LENGTH: the gap the bridge spans
+
+
+def upgrade_machine():
+    """The upgrade machine the views nest: a pad with a trigger centred on the template's
+    origin and two bobbing signs, an arrow (uObj) and a plus (pObj). Like the money
+    machine it is authored in hundredths and scaled 100, so the bob offsets of
+    UpgradeMachineScript (a few thousandths, local to the parent) move the signs by
+    about 0.4; the signs themselves rest at scale 1 and carry their shapes as children."""
+    pad = shape("pad", "cylinder", "#3A78D8", (0, 0.0005, 0), (0.044, 0.0005, 0.044))
+    rim = shape("padRim", "cylinder", "#DDEEFF", (0, 0.0003, 0), (0.048, 0.0003, 0.048))
+    arrow = {"name": "u", "transform": {"position": [-0.009, 0.03, 0]}, "children": [
+        shape("shaft", "box", "#FFD040", (0, -0.004, 0), (0.004, 0.01, 0.004)),
+        {"name": "head", "transform": {"position": [0, 0.003, 0], "rotation": [0, 0, 45]},
+         "children": [shape("headBox", "box", "#FFD040", scale=(0.007, 0.007, 0.004))]}]}
+    plus = {"name": "p", "transform": {"position": [0.009, 0.03, 0]}, "children": [
+        shape("bar", "box", "#58C858", scale=(0.012, 0.0035, 0.004)),
+        shape("post", "box", "#58C858", scale=(0.0035, 0.012, 0.004))]}
+    trigger = {"name": "machine",
+               "components": [{"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}},
+                              {"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 0.01, 0],
+                                                                 "size": [0.04, 0.02, 0.04]}},
+                              {"type": "UpgradeMachineScript", "fields": {"uObj": "u", "pObj": "p"}}]}
+    return {"name": "UpgradeArea", "transform": {"scale": [100, 100, 100]},
+            "children": [rim, pad, trigger, arrow, plus]}
 
 
 def prop_template(mesh, eat_type, colour):
@@ -387,7 +445,10 @@ def view(desc, templates):
 
 
 def outputs():
-    files = {"stage01.json": base_stage("stage01"), "stage02.json": base_stage("stage02")}
+    files = {"stage01.json": base_stage("stage01"), "stage02.json": base_stage("stage02"),
+             # The hole's own floating text, one folder up.
+             os.path.join(os.pardir, "moneyAddText.prefab"): money_text("", True),
+             os.path.join(os.pardir, "UpgradeArea.prefab"): upgrade_machine()}
     templates = {}
     for f in sorted(os.listdir(VIEWS)):
         if f.endswith(".json"):

@@ -207,6 +207,8 @@ void buy(PanelGame& p, const UpgradeKind& k, bool bIngoreCost, int addLv) {
         }
         k.upgrade(false, addLv);
         if (mItem::Inst) mItem::Inst->subItem(COIN_ITEM, cost, -1);
+        kestle::Log::info(std::string("upgrade: ") + k.adPoint + " to level " + std::to_string(k.playLevel()) + " for " +
+                          std::to_string(cost) + " coins");
         p.guideIdxList.push_back(k.guideKind);
         p.comGuide->setVisible(false);
         p.refreshRadius();
@@ -221,6 +223,9 @@ void buy(PanelGame& p, const UpgradeKind& k, bool bIngoreCost, int addLv) {
         }
         k.upgrade(false, addLv);
         mgrGame::subPlayerMoney(*price);
+        kestle::Log::info(std::string("upgrade: ") + k.adPoint + " to level " + std::to_string(k.playLevel()) + " for " +
+                          PanelGame::upgradePriceText(*price) + ", money " +
+                          PanelGame::upgradePriceText(mgrGame::getPlayerItemMoney()));
         // The money message redraws the whole bar at the next pump; the new level shows now.
         redraw(p, k);
     }

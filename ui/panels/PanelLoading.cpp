@@ -104,7 +104,7 @@ bool PanelLoading::isOwnScene(const std::any& e) const {
 void PanelLoading::onMsgLoadEnd(const std::any& e) {
     if (!isOwnScene(e) || leaving_) return;
     const auto& info = mgrSdk::baseChannelInfo;
-    if (mgrSdk::isChnResult && info && info->isStartGameByTouch) {
+    if (info && info->isStartGameByTouch) {
         if (tapArmed_) return;
         tapArmed_ = true;
         if (labelClickTip) labelClickTip->setVisible(true);

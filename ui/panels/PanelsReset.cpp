@@ -1,6 +1,7 @@
 #include "ui/panels/PanelsReset.h"
 
 #include "ui/panels/PrivacyConsent.h"
+#include "ui/panels/mgrAlert.h"
 #include "ui/panels/ViewTipItem.h"
 
 #include "framework/config/cop_db.h"
@@ -22,6 +23,7 @@
 #include "services/sdk/SdkBridge.h"
 
 void resetPanelsState() {
+    mgrAlert::resetEffects();
     Director::reset();
     ViewTipItem::reset();
     ViewBase::setPackageLoader(nullptr);

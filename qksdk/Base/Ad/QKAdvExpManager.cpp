@@ -4,12 +4,14 @@
 #include "qksdk/Base/QKCmd.h"
 #include "qksdk/Base/QKConfig.h"
 #include "qksdk/Event/QKSDKEventDispatcher.h"
+#include "qksdk/Tools/QKFrameSaver.h"
 #include "qksdk/Tools/QKLog.h"
 #include "qksdk/Tools/QKStorageManager.h"
 #include "qksdk/Tools/QKTools.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -39,6 +41,14 @@ std::string recordKeyFor(const std::string& configKey) {
     return QKAdvExpManager::RECORD_KEY_PREFIX + id;
 }
 
+// The counter map is written once after the frame that changed it, whatever the number
+// of requests in that frame.
+Tools::QKFrameSaver::Id countersSaver() {
+    static const auto id = Tools::QKFrameSaver::add("ad counters", Tools::QKFrameSaver::ORDER_DOCUMENT, [] {
+        return !QKAdvExpManager::HasInstance() || QKAdvExpManager::Instance().writeExpValueCache();
+    });
+    return id;
+}
 } // namespace
 
 void QKAdvExpManager::Init() {
@@ -48,7 +58,9 @@ void QKAdvExpManager::Init() {
     getExpValueCache();
 
     static const auto listener = Event::QKEvent::makeCallBack([](Event::QKEvent&) {
-        if (HasInstance()) Instance().saveExpValueCache();
+        if (!HasInstance()) return;
+        Instance().saveExpValueCache();
+        Tools::QKFrameSaver::flush(countersSaver()); // at once: the app may not come back
     });
     Event::QKSDKEventDispatcher::getInstance().addEventListener(QKCmd::CMD_SDK_ON_GAME_PAUSE,
                                                                 Event::QKEvent::PRIORITY_ONE, listener);
@@ -85,17 +97,31 @@ void QKAdvExpManager::getExpValueCache() {
 std::string QKAdvExpManager::serialize() const {
     // Written entry by entry: building one JSON object of ~1,000 members first costs
     // a linear member search per insertion.
-    auto text = [](const std::string& s) { return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace); };
-    std::string out = "{";
+    // Keys, names and stamps are plain ASCII: copied between quotes; anything else is
+    // escaped by the JSON library.
+    auto text = [](std::string& out, const std::string& s) {
+        const bool plain =
+            std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+        if (!plain) {
+            out += Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+            return;
+        }
+        out += '"';
+        out += s;
+        out += '"';
+    };
+    std::string out;
+    out.reserve(expValueCache.size() * 80 + 2);
+    out += '{';
     for (const auto& [key, item] : expValueCache) {
         if (out.size() > 1) out += ',';
-        out += text(key);
+        text(out, key);
         out += ":{\"exp_name\":";
-        out += text(item.exp_name);
+        text(out, item.exp_name);
         out += ",\"exp_value\":";
         out += std::to_string(item.exp_value);
         out += ",\"exp_time\":";
-        out += text(item.exp_time);
+        text(out, item.exp_time);
         out += '}';
     }
     out += '}';
@@ -104,13 +130,20 @@ std::string QKAdvExpManager::serialize() const {
 
 void QKAdvExpManager::saveExpValueCache() {
     if (recordKey.empty()) return;
+    Tools::QKFrameSaver::markDirty(countersSaver());
+}
+
+bool QKAdvExpManager::writeExpValueCache() {
+    if (recordKey.empty()) return true;
     // A failed write (full disk) must not break the ad request that counted: the
-    // counters stay in memory and the next save tries again.
+    // counters stay in memory and are written again at the next frame.
     try {
         QKStorageManager::setStorage(recordKey, serialize());
     } catch (const std::exception& e) {
         QKLog::logError(TAG, std::string("saving the ad counters failed: ") + e.what());
+        return false;
     }
+    return true;
 }
 
 const QKAdvExpManager::Stamps& QKAdvExpManager::stamps() {

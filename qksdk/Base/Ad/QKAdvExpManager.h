@@ -11,8 +11,9 @@
 //   QKAdvExpManager::updateExpValue("dtid1001.sc");
 //   bool ok = QKAdvExpManager::calcExp("dtid1001.sc<3&&wtid1001.rc<=20");
 //
-// The map is stored as JSON text under "QKAdvExpManager_record_" + "s_prj_id" on every
-// 10th counted increment and on "/sdk/onGamePause". Storage writes replace the file in
+// The map is stored as JSON text under "QKAdvExpManager_record_" + "s_prj_id" after the
+// frame of every 10th counted increment (once per frame at most), at once on
+// "/sdk/onGamePause", and when the app pauses or quits. Storage writes replace the file in
 // one step, so a crash mid-save leaves the previous complete map. A project id that
 // would make the storage key leave the SDK folder is refused: counters then live in
 // memory only.
@@ -61,7 +62,10 @@ public:
     // week's Monday "yyyyMMdd" (w), "yyyyMM" (m), "yyyy" (y).
     std::string getKeyTimeString(std::string_view key);
     void getExpValueCache();
+    // Marks the map for writing after the frame's updates (QKFrameSaver).
     void saveExpValueCache();
+    // Writes the map now; false when the storage refused it.
+    bool writeExpValueCache();
     // The stored JSON text of the map.
     std::string serialize() const;
 

@@ -126,14 +126,16 @@ TEST_F(FileRecordTest, RecoveryFromDamagedOrForeignFiles) {
     struct Case {
         const char* text;
         const char* warning;
-        bool keptAside;
+        const char* aside; // the name the old record is kept under, or nullptr
     };
     const Case cases[] = {
-        {"", "提示] FileRecord._readRecord 存档未找到！重置存档！", false},
-        {"{}", "警告] FileRecord._readRecord 存档版本改变！重置存档！", false},
-        {"{\"__version__\":\"2\",\"mgrGame\":\"x\"}", "警告] FileRecord._readRecord 存档版本改变！重置存档！", false},
-        {"{\"__version__\":\"1\",\"mgrGame\":\"{\\\"le", "警告] FileRecord._readRecord 存档数据损坏！重置存档！", true},
-        {"[1,2]", "警告] FileRecord._readRecord 存档数据损坏！重置存档！", true},
+        {"", "提示] FileRecord._readRecord 存档未找到！重置存档！", nullptr},
+        {"{}", "警告] FileRecord._readRecord 存档版本改变！重置存档！", "version"},
+        {"{\"__version__\":\"2\",\"mgrGame\":\"x\"}", "警告] FileRecord._readRecord 存档版本改变！重置存档！", "version"},
+        // Cleared on purpose (deletAllData's mark): nothing to keep.
+        {"{\"__version__\":\"1123698745\",\"mgrGame\":\"x\"}", "警告] FileRecord._readRecord 存档版本改变！重置存档！", nullptr},
+        {"{\"__version__\":\"1\",\"mgrGame\":\"{\\\"le", "警告] FileRecord._readRecord 存档数据损坏！重置存档！", "corrupt"},
+        {"[1,2]", "警告] FileRecord._readRecord 存档数据损坏！重置存档！", "corrupt"},
     };
     for (const auto& c : cases) {
         FileRecord::reset();
@@ -145,10 +147,14 @@ TEST_F(FileRecordTest, RecoveryFromDamagedOrForeignFiles) {
         EXPECT_TRUE(log.contains(c.warning, kestle::LogLevel::Warning)) << c.text;
         EXPECT_EQ(FileRecord::getData("mgrGame"), std::nullopt) << c.text;
         EXPECT_EQ(FileRecord::getData("__version__"), "1") << c.text;
-        std::string aside = "record_zeph903.corrupt." + std::to_string(Tools::nowSecond());
-        EXPECT_EQ(fs::exists(gameFile(aside)), c.keptAside) << c.text;
-        if (c.keptAside) {
-            EXPECT_EQ(readGame(aside), c.text);
+        const std::string stamp = std::to_string(Tools::nowSecond());
+        for (const char* why : {"corrupt", "version"}) {
+            const std::string aside = std::string("record_zeph903.") + why + "." + stamp;
+            const bool kept = c.aside && std::string(c.aside) == why;
+            EXPECT_EQ(fs::exists(gameFile(aside)), kept) << c.text << " " << why;
+            if (kept) {
+                EXPECT_EQ(readGame(aside), c.text);
+            }
         }
         EXPECT_TRUE(FileRecord::needFlush());
     }
@@ -169,8 +175,15 @@ TEST_F(FileRecordTest, FailedWriteIsRetriedAndNothingIsLost) {
     engine.runFrames(31, 1.0f / 60);
     EXPECT_FALSE(FileRecord::needFlush());
     EXPECT_EQ(stored()["mgrGame"], "v2");
+    // Still failing at the last tick before quitting: the quit tries once more.
+    FileRecord::setData("mgrGame", "v3");
+    failWrites = 1;
+    engine.runFrames(31, 1.0f / 60);
+    EXPECT_TRUE(FileRecord::needFlush());
+    FileRecord::onApplicationQuit();
+    EXPECT_FALSE(FileRecord::needFlush());
     restart();
-    EXPECT_EQ(FileRecord::getData("mgrGame"), "v2");
+    EXPECT_EQ(FileRecord::getData("mgrGame"), "v3");
 }
 
 TEST_F(FileRecordTest, LeftoverCopyOfAnOlderVersionIsReadThenRemoved) {

@@ -5,6 +5,7 @@
 #include "platform/kestle/Template.h"
 #include "tests/support/EngineTest.h"
 
+#include <algorithm>
 #include <fstream>
 
 using hole::test::EngineTest;
@@ -141,6 +142,70 @@ TEST_F(Animators, EventThatDestroysOrReplaysStopsTheRestSafely) {
     script->registerMethod("first", [&](const std::string&) { destroyImmediate(unit); });
     anim->update(0.5f); // must not touch the destroyed animator after the call
     EXPECT_TRUE(unit->isDestroyed());
+}
+
+// A short looping clip played for 2^25 loops (a 1/64 s clip: about 6 days of play),
+// driven in large steps: the time keeps advancing by less than a pass, every pass is
+// counted, and each advance raises a bounded number of events.
+TEST_F(Animators, LoopingClipKeepsTimeAndEventsAfterManyLoops) {
+    const char* ctl = R"({"layers": [{"states": [{"name": "spin", "duration": 0.015625, "loop": true,
+        "events": [{"time": 0.5, "method": "tick"}]}]}]})";
+    anim->controller = AnimatorController::fromJson(Json::parse(ctl));
+    std::size_t ticks = 0, most = 0;
+    script->registerMethod("tick", [&](const std::string&) { ++ticks; });
+    const double loops = 33554432.0; // 2^25
+    for (int i = 0; i < 512; ++i) { // 1024 s a step, 65536 passes
+        const std::size_t before = ticks;
+        anim->update(1024.0f);
+        most = std::max(most, ticks - before);
+    }
+    EXPECT_EQ(anim->currentState().normalizedTime, static_cast<float>(loops));
+    EXPECT_LE(most, static_cast<std::size_t>(Animator::kMaxEventPasses + 1));
+    // A frame is a fraction of a pass: it still moves the clip and raises its event.
+    ticks = 0;
+    anim->update(0.015625f * 0.25f); // to 1/4 of the pass: nothing due
+    EXPECT_EQ(ticks, 0u);
+    anim->update(0.015625f * 0.5f); // past 1/2
+    EXPECT_EQ(ticks, 1u);
+    anim->update(0.015625f * 0.5f); // into the next pass, before its 1/2
+    EXPECT_EQ(ticks, 1u);
+    anim->update(0.015625f * 0.5f); // past 1/2 again
+    EXPECT_EQ(ticks, 2u);
+
+    // A speed no float steps by: the advance ends, with its bounded events.
+    anim->play("spin", 0, 0.0f);
+    anim->speed = 1e30f;
+    ticks = 0;
+    anim->update(1.0f / 60);
+    EXPECT_GT(ticks, 0u);
+    EXPECT_LE(ticks, static_cast<std::size_t>(Animator::kMaxEventPasses + 1));
+    anim->update(1.0f / 60); // the pass count stays at its largest
+    EXPECT_GT(anim->currentState().normalizedTime, 9e18f);
+}
+
+TEST_F(Animators, IntParametersHoldIntValuesOnly) {
+    const char* ctl = R"({"parameters": [{"name": "n", "type": "int", "default": 2147483647},
+                                         {"name": "m", "type": "int", "default": -2147483648}],
+        "layers": [{"states": [{"name": "a"}, {"name": "b"}],
+                    "transitions": [{"from": "a", "to": "b", "conditions": [{"parameter": "n", "mode": "equals", "threshold": 1e30}]}]}]})";
+    anim->controller = AnimatorController::fromJson(Json::parse(ctl));
+    EXPECT_EQ(anim->getInteger("n"), 2147483647);
+    EXPECT_EQ(anim->getInteger("m"), -2147483648);
+    anim->update(0.1f);
+    EXPECT_EQ(state(), "a");
+    // Defaults out of the int range or not whole are refused at load, naming the place.
+    for (const char* bad : {"1e30", "2147483648", "2.5", "\"3\""}) {
+        const std::string text = std::string(R"({"parameters": [{"name": "n", "type": "int", "default": )") + bad +
+                                 R"(}], "layers": [{"states": [{"name": "a"}]}]})";
+        try {
+            AnimatorController::fromJson(Json::parse(text));
+            ADD_FAILURE() << bad << " was accepted";
+        } catch (const FieldError& e) {
+            EXPECT_NE(std::string(e.what()).find("/parameters/0/default: an int parameter's default is a whole number"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 TEST_F(Animators, PlayHasStateSpeedAndEnabled) {

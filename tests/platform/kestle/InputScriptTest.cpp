@@ -94,6 +94,30 @@ TEST(InputScriptTest, RefusesMalformedScriptsNamingThePlace) {
     EXPECT_EQ(error, "/no/such/script.json: cannot be read");
 }
 
+TEST_F(EngineTest, InputScriptRefusesTrailingBytesAndAFolder) {
+    using namespace std::string_literals;
+    // Valid documents followed by other bytes: a NUL and more, or text after the end.
+    const std::pair<std::string, const char*> cases[] = {
+        {"{\"events\": []}\0{\"events\": 5}"s, "bad.json: not JSON: a NUL byte at byte 14"},
+        {"{\"events\": []}\0"s, "bad.json: not JSON: a NUL byte at byte 14"},
+        {"{\"events\": []} x"s, "bad.json: not JSON"},
+        {"{\"events\": []}{}"s, "bad.json: not JSON"},
+    };
+    for (const auto& [text, want] : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(text, "bad.json", &error)) << text.size();
+        EXPECT_NE(error.find(want), std::string::npos) << "got: " << error;
+    }
+    const auto file = dataDir() / "nul.json";
+    { std::ofstream(file, std::ios::binary) << "{\"events\": []}\0garbage"s; }
+    std::string error;
+    EXPECT_FALSE(InputScript::load(file.string(), &error));
+    EXPECT_NE(error.find("a NUL byte"), std::string::npos) << error;
+
+    EXPECT_FALSE(InputScript::load(dataDir().string(), &error));
+    EXPECT_EQ(error, dataDir().string() + ": is a folder, not a script file");
+}
+
 // What the engine's input shows frame by frame while a script plays.
 TEST_F(EngineTest, InputScriptPlayerFeedsTouchesAndKeysFrameByFrame) {
     kestle::Screen::setSize(540, 1920); // the width decides: 540 / 576 px per unit

@@ -208,6 +208,35 @@ TEST_F(WexaFixture, HostileNumbersAndNestingAreRefusedOrDefaulted) {
     EXPECT_EQ(big->find<List>("l")->columnCount(), List().columnCount());
 }
 
+// Sizes and values that fit a float but not an int, where they become counts and
+// whole numbers: a virtual list's height and a bar's max and value.
+TEST_F(WexaFixture, HugeSizesAndValuesBecomeCountsInRange) {
+    auto* p = Package::addPackageFromText(R"({"name":"huge","items":[
+        {"name":"row","width":10,"height":10},
+        {"name":"bar","type":"progressBar","max":1e20,"value":1e20,"titleType":"valueAndMax",
+         "children":[{"kind":"text","name":"title"}]},
+        {"name":"page","children":[
+          {"kind":"list","name":"tall","virtual":true,"defaultItem":"row","width":10,"height":1e20},
+          {"src":"bar","name":"b"}]}]})",
+                                          "huge_");
+    ASSERT_NE(p, nullptr);
+    auto page = std::dynamic_pointer_cast<Component>(Package::createObjectFromURL("ui://huge/page"));
+    ASSERT_NE(page, nullptr);
+    auto* tall = page->find<List>("tall");
+    ASSERT_TRUE(tall && tall->isVirtual());
+    tall->itemRenderer = [](int, Node&) {};
+    tall->setNumItems(5);
+    EXPECT_EQ(tall->numChildren(), 5); // every item fits
+    auto* bar = page->find<ProgressBar>("b");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->find<Text>("title")->text(), "2147483647/2147483647");
+    bar->setMin(-1e300);
+    bar->setValue(-1e300);
+    bar->setTitleType(ProgressTitleType::Value);
+    EXPECT_EQ(bar->find<Text>("title")->text(), "-2147483648");
+    bar->tweenValue(1e300, 0.1f); // tweens run in float
+}
+
 TEST_F(WexaFixture, RemovedPackageIsGoneAndImagesGetTexturesFromItsLoader) {
     std::string asked;
     auto* p = Package::addPackageFromText(R"({"name": "pics", "items": [{"name": "star", "type": "image", "file": "star.png", "width": 8, "height": 9}]})",

@@ -57,12 +57,48 @@ TEST_F(DemoTest, ByteFilesLiveInTheGameFolderAndDeleteRemovesThem) {
     EXPECT_FALSE(std::filesystem::exists(P() + "/escape.bin"));
 }
 
-TEST_F(DemoTest, FileSystemErrorsAreCaughtAndLogged) {
+TEST_F(DemoTest, WriteErrorsAreLoggedAndReportedToTheCaller) {
     create();
     // A directory where the byte file should be: the write fails inside the back end.
     std::filesystem::create_directories(P() + "/game/blocked.bin/x");
-    EXPECT_NO_THROW(QKStorageManager::writeFile("blocked.bin", Bytes{9}));
+    EXPECT_THROW(QKStorageManager::writeFile("blocked.bin", Bytes{9}), std::exception);
     EXPECT_TRUE(logs.contains("hook_writeFile blocked.bin err"));
+}
+
+// The save record's road on this channel: a text file is an entry of the preferences
+// file, written after the frame. A full disk (here: a file where the preferences folder
+// goes) keeps the entry pending until a write succeeds, and the quit tries once more.
+TEST_F(DemoTest, TextFileWrittenOnceTheDiskHasRoomAgain) {
+    create();
+    const std::string prefs = P() + "/prefs";
+    auto block = [&] {
+        std::filesystem::remove_all(prefs);
+        QKSDK::Tools::QKTools::WriteAllText(prefs, "full");
+    };
+    auto storedRecord = [&] {
+        auto text = QKSDK::Tools::QKTools::ReadAllText(QKPlayerPrefs::filePath());
+        return text ? nlohmann::json::parse(*text).value("/game/record_zeph903", "") : std::string("none");
+    };
+    block();
+    QKStorageManager::writeFile("record_zeph903", std::string("{\"a\":\"1\"}"));
+    frames(2);
+    EXPECT_TRUE(logs.contains("preferences was not written"));
+    std::filesystem::remove(prefs);
+    frames(1);
+    EXPECT_EQ(storedRecord(), "{\"a\":\"1\"}");
+
+    block();
+    QKStorageManager::writeFile("record_zeph903", std::string("{\"a\":\"2\"}"));
+    frames(2);
+    std::filesystem::remove(prefs);
+    engine.reset(); // quit
+    EXPECT_EQ(storedRecord(), "{\"a\":\"2\"}");
+
+    // Without an engine the write is made at once and its failure reaches the caller.
+    block();
+    EXPECT_THROW(QKStorageManager::writeFile("record_zeph903", std::string("{}")), std::exception);
+    EXPECT_TRUE(logs.contains("hook_writeFile record_zeph903 err"));
+    std::filesystem::remove(prefs);
 }
 
 TEST_F(DemoTest, ClearDataWipesEverythingAndTellsTheGame) {

@@ -35,7 +35,7 @@ TEST_F(DemoTest, AnswersEachCommandWithItsSimulatedReply) {
         const char* reply;
     } cases[] = {
         {"/c/openAdv", R"({"advId":" v1 ","userData":"u"})",
-         R"(/c/openAdvResult {"advId":"v1","tag":"v1","userData":"u","type":"","rewardType":"","code":1,"msg":"成功","actualShowCount":1})"},
+         R"(/c/openAdvResult {"advId":"v1","tag":"v1","userData":"u","type":"","rewardType":"","code":1,"msg":"成功"})"},
         {"/c/closeAdv", R"({"userData":"u"})", R"(/c/closeAdvResult {"code":1,"msg":"成功","advId":"","userData":"u"})"},
         {"/c/closeNativeAdv", R"({"advId":"n"})", R"(/c/closeNativeAdvResult {"code":1,"msg":"成功","advId":"n","userData":""})"},
         {"/c/openShare", R"({"userData":"s"})", R"(/c/shareResult {"code":1,"msg":"success","userData":"s"})"},
@@ -69,7 +69,7 @@ TEST_F(DemoTest, AnAdWithoutDebugModeRewardsAtOnce) {
     auto r = ask("/c/openAdv", {{"advId", "v"}, {"tag", "t"}});
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[1].path, "/c/rewardAdvResult");
-    EXPECT_EQ(r[1].data.dump(), R"({"advId":"v","tag":"t","userData":"","code":1,"msg":"成功","actualShowCount":1})");
+    EXPECT_EQ(r[1].data.dump(), R"({"advId":"v","tag":"t","userData":"","code":1,"msg":"成功"})");
 }
 
 TEST_F(DemoTest, DebugModeAsksThroughADialogAndFailureSendsNoReward) {

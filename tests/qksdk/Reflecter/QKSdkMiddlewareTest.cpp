@@ -135,7 +135,8 @@ TEST_F(QKSdkMiddlewareTest, GuardedSetWaitsForInitSdk) {
 TEST_F(QKSdkMiddlewareTest, StartClearsWritesKilledMidwayFromTheStorageFolders) {
     // Left by writes of an earlier run that was killed while saving.
     const std::vector<std::string> stale = {P() + "/game/record_zeph903.tmp4242_0", P() + "/qksdk/QKStatis_Storage_Key.tmp4242_1",
-                                            P() + "/.rd/record_zeph903.tmp4242_2"};
+                                            P() + "/.rd/record_zeph903.tmp4242_2",
+                                            P() + "/prefs/playerprefs.json.tmp4242_3"};
     for (const auto& p : stale) QKSDK::Tools::QKTools::WriteAllText(p, "{\"__age");
     QKSDK::Tools::QKTools::WriteAllText(P() + "/game/record_zeph903", "{}");
     installCore();
@@ -143,7 +144,7 @@ TEST_F(QKSdkMiddlewareTest, StartClearsWritesKilledMidwayFromTheStorageFolders) 
     QKSdkMiddleware::initQksdk();
     for (const auto& p : stale) EXPECT_FALSE(std::filesystem::exists(p)) << p;
     EXPECT_EQ(QKSdkMiddleware::readFileSync("record_zeph903"), "{}");
-    EXPECT_EQ(cap.count("unfinished temporary files"), 3u);
+    EXPECT_EQ(cap.count("unfinished temporary files"), 4u);
 }
 
 TEST_F(QKSdkMiddlewareTest, FilesGoToTheSdkStorageAndStayInTheirFolder) {

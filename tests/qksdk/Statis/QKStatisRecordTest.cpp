@@ -342,6 +342,58 @@ TEST_F(QKStatisRecord, QueueWritesAreCoalescedAndMadeOnPauseAndQuit) {
     engine = std::make_unique<kestle::Engine>();
 }
 
+// A long queue is not rewritten for each change: the changes go to a journal, replayed at
+// start over the stored text it continues.
+TEST_F(QKStatisRecord, LongQueueAppendsItsChangesAndARestartReplaysThem) {
+    QKStatisStorage::minWriteIntervalSeconds = 0;
+    auto counting = std::make_shared<CountingStorage>();
+    QKSDK::Tools::QKStorageManager::storageDelegate(counting);
+    const std::string record(200, 'r');
+    std::vector<std::string> expected(400, record); // about 80 KB stored
+    QKStatisStorage::saveItems(expected);
+    frames(1);
+    EXPECT_EQ(counting->writes, 1);
+    const std::string journal = QKSDK::Tools::QKTools::getCacheQKSDKPath("QKStatis_Storage_Key.journal");
+    for (int i = 0; i < 5; ++i) {
+        QKStatisStorage::saveItem("n" + std::to_string(i));
+        QKStatisStorage::popItems(1);
+        frames(1);
+        expected.push_back("n" + std::to_string(i));
+        expected.erase(expected.begin());
+    }
+    EXPECT_EQ(counting->writes, 1) << "appended, not rewritten";
+    const std::string stored = storedQueue();
+    QKStatisManager::resetForTests(); // a restart
+    EXPECT_EQ(QKStatisStorage::items(), expected);
+
+    // Journals a restart must not replay whole; the next write is then a whole one, so
+    // nothing is appended after a damaged line.
+    const std::string kept = *QKSDK::Tools::QKTools::ReadAllText(journal);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t replayed; // of the changes above
+    };
+    const Case cases[] = {
+        {"torn last line", kept + "+\"half", 5},
+        {"damaged line", kept.substr(0, kept.rfind('+')) + "\x01\n-1\n", 4},
+        {"continues another stored text", "#0000000000000000" + kept.substr(17), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QKSDK::Tools::QKStorageManager::setStorage("QKStatis_Storage_Key", stored);
+        QKSDK::Tools::QKTools::WriteAllText(journal, c.text);
+        QKStatisManager::resetForTests();
+        const auto items = QKStatisStorage::items();
+        ASSERT_EQ(items.size(), 400u);
+        EXPECT_EQ(items.back(), c.replayed ? "n" + std::to_string(c.replayed - 1) : record);
+        const int before = counting->writes;
+        QKStatisStorage::saveItem("next");
+        frames(1);
+        EXPECT_EQ(counting->writes, before + 1);
+    }
+}
+
 // Cap and in-flight batch together: dropped in-flight records are not removed twice.
 TEST_F(QKStatisRecord, CapDroppingPartOfTheBatchInFlight) {
     QKStatisStorage::setCap(5);

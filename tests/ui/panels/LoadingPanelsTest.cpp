@@ -51,8 +51,10 @@ TEST_F(LoadingPanelTest, OnlyItsOwnSceneEndClosesItAndSendsWaitLoadingClose) {
 }
 
 TEST_F(LoadingPanelTest, StartByTouchWaitsForAClickAndIgnoresOtherTouches) {
+    // The base channel information alone asks for the tap: the full channel information
+    // may never come (its wait timed out).
     mgrSdk::baseChannelInfo = channelInfo("Hole", true);
-    mgrSdk::isChnResult = true;
+    mgrSdk::isChnResult = false;
     Messages msgs({BASE_MSG::WAIT_LOADING_CLOSE});
     auto p = open(1);
     QKEventDispatcher::DispatchEventImm(BASE_MSG::RES_LOAD_END, 1);

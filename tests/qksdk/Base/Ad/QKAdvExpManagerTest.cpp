@@ -99,6 +99,8 @@ TEST_F(AdCounters, OneCountedEventSavesOnceAndOnlyListedKeysCount) {
     for (int i = 0; i < 9; ++i) exps().setStoreValue("dtid1001.rc");
     EXPECT_FALSE(fs::exists(storedFile()));
     exps().setStoreValue("dtid1001.rc");
+    EXPECT_FALSE(fs::exists(storedFile())) << "written at the end of the frame";
+    frames(1);
     ASSERT_TRUE(fs::exists(storedFile()));
     Json stored = Json::parse(*QKSDK::Tools::QKTools::ReadAllText(storedFile()));
     EXPECT_EQ(stored["dtid1001.rc"], (Json{{"exp_name", "dtid1001.rc"}, {"exp_value", 10}, {"exp_time", "20260302"}}));
@@ -131,6 +133,7 @@ TEST_F(AdCounters, OlderStorageKeyMovesOnceAndABadMapStartsEmpty) {
     allKeys();
     EXPECT_TRUE(exps().expValueCache.empty());
     exps().saveExpValueCache();
+    frames(1);
     EXPECT_TRUE(Json::parse(*QKSDK::Tools::QKTools::ReadAllText(storedFile())).is_object());
 }
 
@@ -160,15 +163,17 @@ TEST_F(AdCounters, AFailedSaveKeepsTheLastCompleteMapAndCountingGoesOn) {
     QKSDK::Tools::QKStorageManager::storageDelegate(storage);
     allKeys();
     for (int i = 0; i < 10; ++i) exps().setStoreValue("dtid1001.rc");
+    frames(1);
     const std::string saved = *QKSDK::Tools::QKTools::ReadAllText(storedFile());
     storage->failing = true;
     kestle::LogCapture logs;
-    for (int i = 0; i < 10; ++i) exps().setStoreValue("dtid1001.rc"); // the save throws inside
+    for (int i = 0; i < 10; ++i) exps().setStoreValue("dtid1001.rc");
+    frames(3); // the save throws inside, at each frame's end
     EXPECT_TRUE(logs.contains("saving the ad counters failed: No space left on device", kestle::LogLevel::Error));
     EXPECT_EQ(*QKSDK::Tools::QKTools::ReadAllText(storedFile()), saved);
     EXPECT_EQ(exps().getStoreValue("dtid1001.rc"), 20);
     storage->failing = false;
-    exps().saveExpValueCache();
+    frames(1); // tried again without a new change
     EXPECT_EQ(Json::parse(*QKSDK::Tools::QKTools::ReadAllText(storedFile()))["dtid1001.rc"]["exp_value"], 20);
 }
 
