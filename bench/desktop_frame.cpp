@@ -1,5 +1,6 @@
 // Frame time in the desktop window: the base stage with the first common stage view as
-// the game loads them, 1,000 more props on its ground, and the hole driving round by the
+// the game loads them, 1,000 more props on its ground (a picture on each), a dozen
+// playing particle effects and floating texts, and the hole driving round by the
 // joystick. One iteration is one whole windowed frame: events, an engine step of 1/60 s,
 // the drawing and the swap. Needs a display: run it under `xvfb-run -a` (Mesa's software
 // GL then draws); without one it says so and skips.
@@ -30,6 +31,8 @@
 #include "platform/kestle/GameObject.h"
 #include "platform/kestle/Log.h"
 #include "platform/kestle/MeshRenderer.h"
+#include "platform/kestle/ParticleSystem.h"
+#include "platform/kestle/TextMesh.h"
 #include "platform/kestle/Template.h"
 #include "platform/kestle/physics/BoxCollider.h"
 #include "platform/kestle/Scene.h"
@@ -66,7 +69,14 @@ void addProp(kestle::GameObject* parent, int n, glm::vec3 pos) {
     p->transform().setPosition(pos);
     p->transform().setLocalScale(glm::vec3(0.6f));
     p->addComponent<kestle::MeshFilter>()->sharedMesh = kestle::Mesh::primitive(kestle::PrimitiveType::Box);
-    p->addComponent<kestle::MeshRenderer>();
+    // One shared material with a picture, as a textured prop set has.
+    static std::shared_ptr<kestle::Material> textured = [] {
+        auto m = std::make_shared<kestle::Material>();
+        m->name = "benchPropMat";
+        m->mainTexture = "Assets/Game/wexa/base/base_icon_coin.png";
+        return m;
+    }();
+    p->addComponent<kestle::MeshRenderer>()->setSharedMaterial(textured);
     p->addComponent<kestle::BoxCollider>();
     auto* b = p->addComponent<kestle::RigidBody>();
     b->setIsKinematic(true);
@@ -94,10 +104,12 @@ bool openWindow(benchmark::State& state, desktop::Window& window, desktop::Rende
 void BM_DesktopFrameCommonStage1(benchmark::State& state) {
     kestle::Log::setConsole(false);
     kestle::Application::setAssetsPath(HOLE_SOURCE_DIR "/assets");
+    desktop::Font font;
     kestle::Engine engine;
     desktop::Window window;
     desktop::Renderer renderer;
     if (!openWindow(state, window, renderer)) return;
+    if (font.open()) renderer.setFont(&font);
     QKEventDispatcher::reset();
     EatableActiveSet::reset();
     JoyStick::reset();
@@ -122,6 +134,19 @@ void BM_DesktopFrameCommonStage1(benchmark::State& state) {
         if (glm::length(glm::vec2(pos.x, pos.z)) < 8) continue;
         addProp(viewObj, n++, pos);
     }
+    // Effects and floating texts around the hole's path.
+    for (int i = 0; i < 12; ++i) {
+        auto* fx = kestle::GameObject::create("benchEffect" + std::to_string(i), viewObj);
+        fx->transform().setPosition({6.0f * std::cos(i * 0.52f), 0.5f, 6.0f * std::sin(i * 0.52f)});
+        auto* ps = fx->addComponent<kestle::ParticleSystem>();
+        ps->startSize = 1.0f;
+        ps->play();
+        auto* label = kestle::GameObject::create("benchText" + std::to_string(i), viewObj);
+        label->transform().setPosition({5.0f * std::cos(i * 0.52f), 2.0f, 5.0f * std::sin(i * 0.52f)});
+        auto* t = label->addComponent<kestle::TextMesh>();
+        t->text = "+" + std::to_string(100 * (i + 1));
+        t->anchor = kestle::TextAnchor::MiddleCenter;
+    }
     JoyStick::startDir({0, 0});
     float angle = 0;
     auto frame = [&] {
@@ -137,6 +162,7 @@ void BM_DesktopFrameCommonStage1(benchmark::State& state) {
     for (auto _ : state) frame();
     state.counters["meshes"] = renderer.meshesDrawn();
     state.counters["uiQuads"] = renderer.uiQuadsDrawn();
+    state.counters["worldTriangles"] = renderer.worldTrianglesDrawn();
     state.SetLabel("common_stage1 on stage01 + 1000 props, " + std::to_string(window.drawableWidth()) + "x" +
                    std::to_string(window.drawableHeight()));
 }

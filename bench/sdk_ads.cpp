@@ -2,9 +2,10 @@
 // 3-10 arguments each, conditions of 2-6 counter operands on every scheme and template,
 // served by the scripted test channel (every ad shows and closes at once).
 //
-//   BM_OpenAdvChoice      one request from openAdvForAdvId to the ad object and back
-//                         (counters kept in memory only)
-//   BM_OpenAdvWithSaves   the same with the counter map saved as the SDK does it
+//   BM_OpenAdvChoice      one request from openAdvForAdvId to the ad object and back,
+//                         then the end of its frame (counters kept in memory only)
+//   BM_OpenAdvWithSaves   the same with the counter map saved as the SDK does it (at the
+//                         end of the frame of every 10th counted increment); goal 0.2 ms
 //   BM_ShowListRebuild    the rebuild a remote-configuration change runs
 //   BM_CountedEventSave   one counted event (ten counters, one save) at ~1,000 entries;
 //                         the label gives the bytes written
@@ -120,6 +121,7 @@ void runRequests(benchmark::State& state, bool saves) {
                                                  [&ok](const std::shared_ptr<QKAdvItem>& item) {
                                                      ok += item->state() == QKAdvItem::ItemState::success;
                                                  });
+        world.engine->step(1.0f / 60.0f); // where the counters are written
     }
     exps.recordKey = savedKey;
     if (ok != static_cast<int>(state.iterations())) state.SkipWithError("a request did not succeed");
@@ -144,7 +146,10 @@ void BM_CountedEventSave(benchmark::State& state) {
     // About 1,000 counters: 200 templates x 5 periods of one counted kind.
     for (int t = 0; t < 200; ++t) QKAdvManager::updateExp(std::to_string(t), QKAdvEnum::AdvType::video, QKAdvEnum::CountExp::rc);
     exps.updateValue = QKAdvExpManager::SAVE_EVERY;
-    for (auto _ : state) QKAdvManager::updateExp("7", QKAdvEnum::AdvType::video, QKAdvEnum::CountExp::sc);
+    for (auto _ : state) {
+        QKAdvManager::updateExp("7", QKAdvEnum::AdvType::video, QKAdvEnum::CountExp::sc);
+        world.engine->step(1.0f / 60.0f); // the save, at the end of the frame
+    }
     state.counters["entries"] = static_cast<double>(exps.expValueCache.size());
     state.SetLabel(std::to_string(exps.serialize().size()) + " bytes per save");
 }

@@ -1,9 +1,10 @@
 // The game's statistics command "/c/postTallisor" sent through the middleware to the
 // in-process SDK, until its "/c/postTallisorResult" reply is back, with 0, 1,000 and
-// 10,000 records already waiting in the statistics queue. Each write of the stored queue
-// rewrites all of it, so its cost grows with the length; the writes are coalesced (at
-// most one per frame and per second), so a round trip should cost about the same at any
-// length: the run ends with the ratios 1,000 / 0 and 10,000 / 0 (goal: within 2x). The
+// 10,000 records already waiting in the statistics queue. The writes are coalesced (at
+// most one per frame and per second) and a long queue's changes are appended to its
+// journal, so a round trip should cost about the same at any length: the run ends with
+// the ratios 1,000 / 0 and 10,000 / 0 (goal: within 2x). BM_PostTallisorRoundTripWhole
+// is the same with every write of the whole queue (as before the journal). The
 // upload address is a closed port on 127.0.0.1: nothing leaves the machine and no step
 // waits on a network.
 #include "platform/kestle/Application.h"
@@ -145,6 +146,13 @@ void BM_PostTallisorRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_PostTallisorRoundTrip)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+void BM_PostTallisorRoundTripWhole(benchmark::State& state) {
+    QKStatisStorage::journalFromBytes = static_cast<std::size_t>(-1);
+    BM_PostTallisorRoundTrip(state);
+    QKStatisStorage::journalFromBytes = QKStatisStorage::DEFAULT_JOURNAL_FROM;
+}
+BENCHMARK(BM_PostTallisorRoundTripWhole)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // The console report, then each queue length's round trip against the empty queue's.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -158,22 +166,25 @@ public:
             const std::string name = r.run_name.str();
             const auto slash = name.rfind('/');
             if (slash == std::string::npos) continue;
-            times_[std::stoi(name.substr(slash + 1))] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+            times_[name.substr(0, slash)][std::stoi(name.substr(slash + 1))] = {r.GetAdjustedRealTime(),
+                                                                              r.GetAdjustedCPUTime()};
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        auto none = times_.find(0);
-        if (none == times_.end() || none->second.first <= 0 || none->second.second <= 0) return;
-        for (const auto& [queued, t] : times_) {
-            if (queued == 0) continue;
-            std::printf("round trip with %d queued / with none: %.2fx real time, %.2fx CPU time\n", queued,
-                        t.first / none->second.first, t.second / none->second.second);
+        for (const auto& [bench, byLength] : times_) {
+            auto none = byLength.find(0);
+            if (none == byLength.end() || none->second.first <= 0 || none->second.second <= 0) continue;
+            for (const auto& [queued, t] : byLength) {
+                if (queued == 0) continue;
+                std::printf("%s: round trip with %d queued / with none: %.2fx real time, %.2fx CPU time\n",
+                            bench.c_str(), queued, t.first / none->second.first, t.second / none->second.second);
+            }
         }
     }
 
 private:
-    std::map<int, std::pair<double, double>> times_;
+    std::map<std::string, std::map<int, std::pair<double, double>>> times_;
 };
 
 } // namespace

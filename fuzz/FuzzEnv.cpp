@@ -6,12 +6,15 @@
 #include "platform/kestle/Log.h"
 #include "platform/kestle/Random.h"
 #include "qksdk/Base/QKServiceHosts.h"
+#include "qksdk/Reflecter/NativeBridge.h"
+#include "qksdk/Reflecter/QKSdkMiddleware.h"
 #include "qksdk/Statis/QKStatisManager.h"
 #include "qksdk/Tools/QKLog.h"
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace hole::fuzz {
 namespace {
@@ -50,5 +53,18 @@ void start() {
 }
 
 void frames(int n) { engineSlot()->runFrames(n, 1.0f / 60.0f); }
+
+void startSdk() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    using QKSDK::Reflecter::QKSdkMiddleware;
+    QKSdkMiddleware::resetForTest(std::make_shared<QKSDK::Reflecter::NativeBridge>());
+    QKSdkMiddleware::respone([](const std::string&) {});
+    QKSdkMiddleware::initSDK([](bool) {});
+    frames(60);
+    QKSdkMiddleware::request(QKSdkMiddleware::SET_VERSION_CMD);
+    frames(10);
+}
 
 } // namespace hole::fuzz

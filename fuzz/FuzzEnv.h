@@ -20,6 +20,9 @@ namespace hole::fuzz {
 void start();
 // Runs n frames of 1/60 s.
 void frames(int n);
+// Starts the in-process SDK as the game does, on the local configuration in the content
+// folder (its channel modules loaded, the version handshake done); later calls do nothing.
+void startSdk();
 // The input as text.
 inline std::string text(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);

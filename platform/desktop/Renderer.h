@@ -4,22 +4,35 @@
 // light, up to four point lights and the ambient of RenderSettings; sprites as unlit
 // tinted quads in the transparent queue), then the wexa
 // stage over it (images, graphs, texts and their descendants with alpha, rotation and
-// scale; a picture without pixels is its tinted rectangle).
+// scale; a picture without pixels is its tinted rectangle), then the canvases of the
+// canvas UI (CanvasDraw.cpp).
 //
-// Shading is simple: per-pixel Lambert, no shadows, no textures yet.
+// Shading is simple: per-pixel Lambert, no shadows. Pictures (PNG or JPEG files) show on
+// meshes whose material names a texture, on sprites and on UI images; the hole's depth
+// object opens the ground (see Renderer.cpp); text meshes, particles and trails are
+// drawn after each camera's meshes (WorldDraw.cpp).
 //
 //   desktop::Renderer r;              // after the window's GL context exists
 //   r.draw(win.drawableWidth(), win.drawableHeight());
 //   r.readPixels(w, h, rgba);         // the frame just drawn, top row first
 #pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+namespace kestle {
+class Camera;
+}
+
 namespace desktop {
 
 class Font;
+struct WorldObjects;
+struct Batch;
 
 class Renderer {
 public:
@@ -43,6 +56,8 @@ public:
     // Counts of the last frame, for tests and the frame-time benchmark.
     int meshesDrawn() const { return meshes_; }
     int uiQuadsDrawn() const { return quads_; }
+    // Triangles of text meshes, particles and trails.
+    int worldTrianglesDrawn() const { return worldTriangles_; }
 
     // The GL objects, defined inside the back end (RendererGl.h).
     struct Gl;
@@ -50,10 +65,13 @@ public:
 private:
     std::unique_ptr<Gl> gl_;
     std::string error_;
-    int meshes_ = 0, quads_ = 0;
+    int meshes_ = 0, quads_ = 0, worldTriangles_ = 0;
     Font* font_ = nullptr;
     void drawScene(int width, int height);
     void drawUi(int width, int height);
+    void drawCanvases(Batch& b, int height);
+    void drawWorld(const WorldObjects& world, const kestle::Camera& cam, const glm::mat4& viewProj,
+                   const glm::quat& camRotation);
 };
 
 // Writes RGBA8 rows (top row first) as a PNG; false with a log line when it cannot.

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/desktop/Font.h"
 #include "platform/desktop/Renderer.h"
+#include "platform/desktop/Textures.h"
 #include "platform/kestle/Mesh.h"
 
 #include <epoxy/gl.h>
@@ -21,6 +22,11 @@ struct Renderer::Gl {
     bool ready = false;
     GLuint meshProgram = 0;
     GLuint uiProgram = 0, uiVao = 0, uiVbo = 0;
+    GLuint worldProgram = 0, worldVao = 0, worldVbo = 0;
+    Textures textures;
+    // The disc that opens the ground over a hole's depth object (its top face).
+    std::shared_ptr<kestle::Mesh> cap;
+    const std::shared_ptr<kestle::Mesh>& openingCap();
     std::map<const kestle::Mesh*, GpuMesh> meshes;
 
     // Glyphs of UI texts in one coverage texture, packed in shelves; when it is full it
@@ -39,6 +45,7 @@ struct Renderer::Gl {
     const GpuMesh& upload(const std::shared_ptr<kestle::Mesh>& mesh);
     void release(GpuMesh& m);
     bool initUi(std::string& error);
+    bool initWorld(std::string& error);
 };
 
 } // namespace desktop

@@ -1,11 +1,15 @@
 // The 2D half of the renderer: the wexa stage drawn over the 3D frame. Every image,
-// loader and graph becomes coloured triangles in stage pixels (y down); corners go
-// through the node's localToGlobal, so position, pivot, scale and rotation of every
-// ancestor apply. Alpha multiplies down the tree; children stack by z, then in order.
+// loader and graph becomes triangles in stage pixels (y down); corners go through the
+// node's localToGlobal, so position, pivot, scale and rotation of every ancestor apply.
+// Alpha multiplies down the tree; children stack by z, then in order. A picture shows
+// its file's pixels, tinted (its tinted rectangle when the file cannot be read); an
+// image that names no picture draws nothing. Fills cut pictures horizontally,
+// vertically or as a turning sector (radial fills).
 #include "platform/desktop/Font.h"
 #include "platform/desktop/GlProgram.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/RendererGl.h"
+#include "platform/desktop/UiBatch.h"
 #include "platform/wexa/Component.h"
 #include "platform/wexa/Image.h"
 #include "platform/wexa/Loader.h"
@@ -21,90 +25,95 @@ namespace {
 const char* kUiVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec4 aColor;
-layout(location = 2) in vec2 aUv;
+layout(location = 2) in vec3 aUvKind;
 uniform vec2 uScreen;
 out vec4 vColor;
-out vec2 vUv;
+out vec3 vUvKind;
 void main() {
     vColor = aColor;
-    vUv = aUv;
+    vUvKind = aUvKind;
     gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 })";
 
 const char* kUiFs = R"(#version 330 core
 in vec4 vColor;
-in vec2 vUv;
+in vec3 vUvKind;
 uniform sampler2D uAtlas;
+uniform sampler2D uPicture;
 out vec4 frag;
 void main() {
-    // A negative u marks a plain coloured triangle; others take glyph coverage as alpha.
-    frag = vUv.x < 0.0 ? vColor : vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+    // Kinds: 0 a plain colour, 1 glyph coverage from the atlas, 2 a picture, tinted.
+    if (vUvKind.z > 1.5) frag = vColor * texture(uPicture, vUvKind.xy);
+    else if (vUvKind.z > 0.5) frag = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUvKind.xy).r);
+    else frag = vColor;
 })";
 
-struct Vert {
-    float x, y, r, g, b, a, u, v;
-};
-
-struct Batch {
-    std::vector<Vert> verts;
-    int quads = 0;
-    Font* font = nullptr;
-    Renderer::Gl* gl = nullptr;
-
-    void tri(const wexa::Node& n, glm::vec2 a, glm::vec2 b, glm::vec2 c, const float col[4]) {
-        for (glm::vec2 p : {a, b, c}) {
-            glm::vec2 s = n.localToGlobal(p);
-            verts.push_back({s.x, s.y, col[0], col[1], col[2], col[3], -1, -1});
-        }
+// The part of a radial fill: a sector turning from its origin about the centre of the
+// node (360), the middle of an edge (180) or a corner (90), cut to the node's rectangle.
+void radial(Batch& b, const wexa::Node& n, const wexa::Fill& fill, const float col[4]) {
+    const float w = n.width(), h = n.height();
+    glm::vec2 c{w / 2, h / 2};
+    float start = -90, span = 360; // degrees, y down: -90 points up
+    const int o = fill.origin & 3;
+    if (fill.method == wexa::FillMethod::Radial180) {
+        // Origins: bottom, left, top, right edge, the sector opening away from it.
+        static const glm::vec2 at[4] = {{0.5f, 1}, {0, 0.5f}, {0.5f, 0}, {1, 0.5f}};
+        static const float from[4] = {180, -90, 0, 90};
+        c = {w * at[o].x, h * at[o].y};
+        start = from[o];
+        span = 180;
+    } else if (fill.method == wexa::FillMethod::Radial90) {
+        // Origins: bottom-left, top-left, top-right, bottom-right corner.
+        static const glm::vec2 at[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+        static const float from[4] = {-90, 0, 90, 180};
+        c = {w * at[o].x, h * at[o].y};
+        start = from[o];
+        span = 90;
+    } else {
+        static const float from[4] = {-90, 0, 90, 180}; // top, right, bottom, left
+        start = from[o];
     }
-    // A textured quad: local corners (x0, y0)-(x1, y1) with atlas corners.
-    void glyphQuad(const wexa::Node& n, float x0, float y0, float x1, float y1, const Renderer::Gl::AtlasGlyph& g,
-                   const float col[4]) {
-        auto v = [&](float x, float y, float u, float w) {
-            glm::vec2 s = n.localToGlobal({x, y});
-            verts.push_back({s.x, s.y, col[0], col[1], col[2], col[3], u, w});
-        };
-        v(x0, y0, g.u0, g.v0), v(x1, y0, g.u1, g.v0), v(x1, y1, g.u1, g.v1);
-        v(x0, y0, g.u0, g.v0), v(x1, y1, g.u1, g.v1), v(x0, y1, g.u0, g.v1);
-    }
-    void rect(const wexa::Node& n, float x0, float y0, float x1, float y1, const float col[4]) {
-        tri(n, {x0, y0}, {x1, y0}, {x1, y1}, col);
-        tri(n, {x0, y0}, {x1, y1}, {x0, y1}, col);
-        ++quads;
-    }
-    void ellipse(const wexa::Node& n, float w, float h, const float col[4]) {
-        constexpr int kSegments = 32;
-        glm::vec2 c{w / 2, h / 2};
-        for (int i = 0; i < kSegments; ++i) {
-            float a0 = 6.2831853f * i / kSegments, a1 = 6.2831853f * (i + 1) / kSegments;
-            tri(n, c, c + glm::vec2(std::cos(a0) * w / 2, std::sin(a0) * h / 2),
-                c + glm::vec2(std::cos(a1) * w / 2, std::sin(a1) * h / 2), col);
-        }
-        ++quads;
-    }
-};
-
-// 0xRRGGBBAA and the node's alpha to straight RGBA floats.
-void unpack(std::uint32_t c, float alpha, float out[4]) {
-    out[0] = ((c >> 24) & 0xff) / 255.0f;
-    out[1] = ((c >> 16) & 0xff) / 255.0f;
-    out[2] = ((c >> 8) & 0xff) / 255.0f;
-    out[3] = (c & 0xff) / 255.0f * alpha;
+    const float sweep = span * fill.amount * (fill.clockwise ? 1 : -1);
+    if (fill.method != wexa::FillMethod::Radial360 && !fill.clockwise) start += span;
+    // Where a ray from the centre leaves the rectangle.
+    auto edge = [&](float deg) {
+        glm::vec2 d{std::cos(glm::radians(deg)), std::sin(glm::radians(deg))};
+        float t = 1e9f;
+        if (d.x > 1e-6f) t = std::min(t, (w - c.x) / d.x);
+        if (d.x < -1e-6f) t = std::min(t, -c.x / d.x);
+        if (d.y > 1e-6f) t = std::min(t, (h - c.y) / d.y);
+        if (d.y < -1e-6f) t = std::min(t, -c.y / d.y);
+        return c + d * std::max(t, 0.0f);
+    };
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / 4)));
+    for (int i = 0; i < steps; ++i)
+        b.tri(&n, c, edge(start + sweep * i / steps), edge(start + sweep * (i + 1) / steps), col);
+    ++b.quads;
 }
 
-// A picture drawn as its tint over the part its fill shows (radial fills draw whole).
-void picture(Batch& b, const wexa::Node& n, std::uint32_t color, const wexa::Fill& fill, float alpha) {
+// A picture over the part its fill shows: its pixels tinted by its colour, or the
+// tinted rectangle when its file cannot be read.
+void picture(Batch& b, const wexa::Node& n, const wexa::TexturePtr& tex, std::uint32_t color, const wexa::Fill& fill,
+             float alpha) {
     float col[4];
     unpack(color, alpha, col);
     if (col[3] <= 0) return;
     float w = n.width(), h = n.height();
+    b.setPicture(tex ? b.gl->textures.get(tex->name) : 0, {w, h});
+    if (fill.method == wexa::FillMethod::Radial90 || fill.method == wexa::FillMethod::Radial180 ||
+        fill.method == wexa::FillMethod::Radial360) {
+        if (fill.amount > 0) radial(b, n, fill, col);
+        b.setPicture(0, {1, 1});
+        return;
+    }
     float x0 = 0, y0 = 0, x1 = w, y1 = h;
     if (fill.method == wexa::FillMethod::Horizontal) {
         (fill.origin == 0 ? x1 : x0) = fill.origin == 0 ? w * fill.amount : w * (1 - fill.amount);
     } else if (fill.method == wexa::FillMethod::Vertical) {
         (fill.origin == 0 ? y1 : y0) = fill.origin == 0 ? h * fill.amount : h * (1 - fill.amount);
     }
-    if (x1 > x0 && y1 > y0) b.rect(n, x0, y0, x1, y1, col);
+    if (x1 > x0 && y1 > y0) b.rect(&n, x0, y0, x1, y1, col);
+    b.setPicture(0, {1, 1});
 }
 
 // Lines laid out as wexa measures them (1.25 font sizes apart), aligned in the node,
@@ -140,7 +149,7 @@ void text(Batch& b, const wexa::Text& t, float alpha) {
             if (!g) continue;
             if (g->width > 0 && g->height > 0) {
                 float gx = x + g->left / scale, gy = baseline - g->top / scale;
-                b.glyphQuad(t, gx, gy, gx + g->width / scale, gy + g->height / scale, *g, col);
+                b.glyphQuad(&t, gx, gy, gx + g->width / scale, gy + g->height / scale, *g, col);
             }
             x += g->advance / scale;
         }
@@ -153,17 +162,17 @@ void walk(const wexa::Node& n, float alpha, Batch& b) {
     float a = alpha * n.alpha();
     if (a <= 0) return;
     if (auto* img = dynamic_cast<const wexa::Image*>(&n)) {
-        picture(b, n, img->color(), img->fill(), a);
+        if (img->texture()) picture(b, n, img->texture(), img->color(), img->fill(), a);
     } else if (auto* ld = dynamic_cast<const wexa::Loader*>(&n)) {
-        if (!ld->url().empty() || ld->texture()) picture(b, n, ld->color(), ld->fillInfo(), a);
+        if (ld->texture()) picture(b, n, ld->texture(), ld->color(), ld->fillInfo(), a);
     } else if (auto* tx = dynamic_cast<const wexa::Text*>(&n)) {
         text(b, *tx, a);
     } else if (auto* g = dynamic_cast<const wexa::Graph*>(&n)) {
         float col[4];
         unpack(g->fillColor(), a, col);
         if (col[3] > 0) {
-            if (g->type() == wexa::GraphType::Rect) b.rect(n, 0, 0, n.width(), n.height(), col);
-            else if (g->type() == wexa::GraphType::Ellipse) b.ellipse(n, n.width(), n.height(), col);
+            if (g->type() == wexa::GraphType::Rect) b.rect(&n, 0, 0, n.width(), n.height(), col);
+            else if (g->type() == wexa::GraphType::Ellipse) b.ellipse(&n, n.width(), n.height(), col);
         }
     }
     if (auto* c = dynamic_cast<const wexa::Component*>(&n)) {
@@ -188,7 +197,7 @@ bool Renderer::Gl::initUi(std::string& error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vert), reinterpret_cast<void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vert), reinterpret_cast<void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(Vert), reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     glGenTextures(1, &atlas);
     glBindTexture(GL_TEXTURE_2D, atlas);
@@ -236,20 +245,40 @@ void Renderer::drawUi(int width, int height) {
     b.font = font_ && font_->isOpen() ? font_ : nullptr;
     b.gl = gl_.get();
     walk(wexa::Root::inst(), 1.0f, b);
+    // The SDK's canvases over the game's UI.
+    drawCanvases(b, height);
     quads_ = b.quads;
+    flushUi(b, *gl_, width, height);
+}
+
+void flushUi(Batch& b, Renderer::Gl& gl, int width, int height) {
     if (b.verts.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(gl_->uiProgram);
-    glUniform2f(glGetUniformLocation(gl_->uiProgram, "uScreen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(glGetUniformLocation(gl_->uiProgram, "uAtlas"), 0);
+    glUseProgram(gl.uiProgram);
+    glUniform2f(glGetUniformLocation(gl.uiProgram, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(glGetUniformLocation(gl.uiProgram, "uAtlas"), 0);
+    glUniform1i(glGetUniformLocation(gl.uiProgram, "uPicture"), 1);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, gl_->atlas);
-    glBindVertexArray(gl_->uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, gl_->uiVbo);
+    glBindTexture(GL_TEXTURE_2D, gl.atlas);
+    glBindVertexArray(gl.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.verts.size() * sizeof(Vert)), b.verts.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.verts.size()));
+    // Everything in order; a run of picture triangles binds its picture first. Between
+    // runs the picture bound does not matter (those triangles do not read it).
+    size_t at = 0;
+    glActiveTexture(GL_TEXTURE1);
+    for (const Run& r : b.runs) {
+        if (r.count == 0) continue;
+        if (r.first > at) glDrawArrays(GL_TRIANGLES, static_cast<GLint>(at), static_cast<GLsizei>(r.first - at));
+        glBindTexture(GL_TEXTURE_2D, r.picture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+        at = r.first + r.count;
+    }
+    if (at < b.verts.size()) glDrawArrays(GL_TRIANGLES, static_cast<GLint>(at), static_cast<GLsizei>(b.verts.size() - at));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_BLEND);

@@ -11,15 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <optional>
 #include <string_view>
 
 namespace QKSDK::Statis {
@@ -44,74 +37,46 @@ std::string escapedText(const std::string& item) {
     return nlohmann::json(item).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// 64-bit FNV-1a, as 16 hex digits: names the stored text a journal continues.
-std::string hashText(const std::string& text) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    char out[17];
-    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
-    return out;
-}
-
 } // namespace
 
 void QKStatisStorage::Init() {
     QKLog::logInfo(TAG, "QKStatisStorage Init");
     const std::string stored = QKStorageManager::getStorage(storageKey, "[]");
-    // An unreadable value leaves the queue empty; the next save overwrites it.
+    // An unreadable value leaves the queue empty; it is kept aside before the next save
+    // overwrites it.
     auto j = nlohmann::json::parse(stored, nullptr, false);
-    if (!j.is_array()) return;
+    if (!j.is_array()) {
+        QKLog::logWarning(TAG, "stored statistics queue is unreadable; kept as " + storageKey + "_unreadable");
+        QKStorageManager::setStorage(storageKey + "_unreadable", stored);
+        return;
+    }
     for (const auto& e : j)
         if (e.is_string()) append(e.get<std::string>());
     pending_.clear(); // what was read is stored already
     storedBytes_ = stored.size();
+    journal_ = Tools::QKJournal(journalPath());
     readJournal(stored);
 }
 
 std::string QKStatisStorage::journalPath() const { return Tools::QKTools::getCacheQKSDKPath(storageKey + ".journal"); }
 
 void QKStatisStorage::readJournal(const std::string& stored) {
-    std::optional<std::string> text;
-    try {
-        text = Tools::QKTools::ReadAllText(journalPath());
-    } catch (const std::exception& e) {
-        QKLog::logWarning(TAG, std::string("statistics journal unreadable, ignored: ") + e.what());
-    }
-    if (!text) return;
-    journalSeen_ = true;
-    const std::string head = "#" + hashText(stored) + "\n";
-    if (text->compare(0, head.size(), head) != 0) return; // continues another stored text: already in it
-    std::size_t pos = head.size();
-    bool clean = true;
-    while (clean && pos < text->size()) {
-        const std::size_t nl = text->find('\n', pos);
-        if (nl == std::string::npos) {
-            clean = false; // torn last line
-            break;
-        }
-        const std::string_view line(text->data() + pos, nl - pos);
+    journal_.replay(stored, [this](std::string_view line) {
         if (!line.empty() && line[0] == '+') {
             auto v = nlohmann::json::parse(line.substr(1), nullptr, false);
-            clean = v.is_string();
-            if (clean) append(v.get<std::string>());
-        } else if (!line.empty() && line[0] == '-') {
-            auto n = Tools::QKTools::parseInteger(line.substr(1));
-            clean = n && *n >= 0;
-            if (clean) eraseFront(static_cast<std::size_t>(std::min<int64_t>(*n, static_cast<int64_t>(cacheList.size()))));
-        } else {
-            clean = false;
+            if (!v.is_string()) return false;
+            append(v.get<std::string>());
+            return true;
         }
-        if (clean) pos = nl + 1;
-    }
+        if (!line.empty() && line[0] == '-') {
+            auto n = Tools::QKTools::parseInteger(line.substr(1));
+            if (!n || *n < 0) return false;
+            eraseFront(static_cast<std::size_t>(std::min<int64_t>(*n, static_cast<int64_t>(cacheList.size()))));
+            return true;
+        }
+        return false;
+    });
     pending_.clear();
-    journalOk_ = clean;
-    journalBytes_ = pos;
-    if (!clean)
-        QKLog::logWarning(TAG, "statistics journal damaged after " + std::to_string(pos) +
-                                   " bytes: the rest is dropped, the queue is written whole at the next save");
 }
 
 void QKStatisStorage::append(const std::string& item) {
@@ -165,42 +130,12 @@ void QKStatisStorage::writeNow() {
     written_ = true;
     lastWrite_ = kestle::Time::realtimeSinceStartup();
     const std::size_t size = escapedBytes_ + escaped_.size() + 2;
-    if (size >= journalFromBytes && journalOk_ &&
-        journalBytes_ + pending_.size() <= std::max(storedBytes_, journalFromBytes) &&
-        appendJournal())
+    if (size >= journalFromBytes && journal_.ok() &&
+        journal_.bytes() + pending_.size() <= std::max(storedBytes_, journalFromBytes) && journal_.append(pending_)) {
+        pending_.clear();
         return;
+    }
     writeWhole();
-}
-
-bool QKStatisStorage::appendJournal() {
-    if (pending_.empty()) return true;
-    const std::string path = journalPath();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    bool ok = fd >= 0;
-    const char* data = pending_.data();
-    std::size_t left = pending_.size();
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) {
-            data += n;
-            left -= static_cast<std::size_t>(n);
-        }
-    }
-    const int err = errno;
-    if (fd >= 0 && ::close(fd) != 0) ok = false;
-    if (!ok) {
-        // A torn line may end the journal now: nothing is appended after it, the next
-        // write is a whole one.
-        journalOk_ = false;
-        QKLog::logWarning(TAG, "appending to the statistics journal failed (" + std::string(std::strerror(err)) +
-                                   "); writing the queue whole");
-        return false;
-    }
-    journalBytes_ += pending_.size();
-    pending_.clear();
-    return true;
 }
 
 void QKStatisStorage::writeWhole() {
@@ -223,24 +158,8 @@ void QKStatisStorage::writeWhole() {
     }
     pending_.clear();
     storedBytes_ = text_.size();
-    journalOk_ = false;
-    const std::string path = journalPath();
-    try {
-        if (text_.size() >= journalFromBytes) {
-            // Later changes go to a journal that continues this text.
-            const std::string head = "#" + hashText(text_) + "\n";
-            journalSeen_ = true;
-            Tools::QKTools::WriteAllText(path, head);
-            journalOk_ = true;
-            journalBytes_ = head.size();
-        } else if (journalSeen_) {
-            Tools::QKTools::DeleteFile(path);
-            journalSeen_ = false;
-        }
-    } catch (const std::exception& e) {
-        // The old journal names the old text: it is ignored at start.
-        QKLog::logWarning(TAG, std::string("statistics journal not started: ") + e.what());
-    }
+    // Later changes of a long queue go to a journal that continues this text.
+    journal_.restart(text_, text_.size() >= journalFromBytes);
 }
 
 void QKStatisStorage::trimToCap() {

@@ -29,6 +29,7 @@
 // The queue has a cap (setCap); appending past it drops the oldest records with a
 // warning, in-flight ones included (a later commit then removes only what is left).
 #pragma once
+#include "qksdk/Tools/QKJournal.h"
 #include "qksdk/Tools/QKSingleton.h"
 
 #include <cstddef>
@@ -89,7 +90,6 @@ private:
     void save();
     void writeNow();
     void writeWhole();
-    bool appendJournal();
     void readJournal(const std::string& stored);
     std::string journalPath() const;
     void trimToCap();
@@ -100,9 +100,7 @@ private:
     std::deque<std::string> escaped_; // each record as a JSON string literal, for save()
     std::size_t escapedBytes_ = 0;    // their sizes summed
     std::string pending_;             // journal lines of the changes not yet written
-    bool journalOk_ = false;          // the journal file continues the stored text
-    bool journalSeen_ = false;        // a journal file may exist
-    std::size_t journalBytes_ = 0;
+    Tools::QKJournal journal_{""};
     std::size_t storedBytes_ = 0;     // the stored text's size at the last whole write
     int inFlight_ = 0;
     int cap_ = DEFAULT_CAP;

@@ -22,6 +22,7 @@ struct Entry {
     int order;
     std::function<bool()> write;
     bool dirty = false;
+    bool failing = false; // the last write failed (logged once until one succeeds)
 };
 
 struct Registry {
@@ -47,16 +48,21 @@ bool writeEntry(QKFrameSaver::Id id) {
     e->dirty = false;
     auto write = e->write; // the writer may add or remove entries
     bool ok = false;
+    std::string why;
     try {
         ok = write && write();
     } catch (const std::exception& ex) {
-        QKLog::logError(kTag, "writing " + e->name + " failed: " + ex.what());
+        why = std::string(": ") + ex.what();
     }
-    if (ok) return true;
-    if ((e = find(id))) {
-        e->dirty = true;
-        QKLog::logError(kTag, e->name + " was not written; trying again at the next frame");
+    if (!(e = find(id))) return ok;
+    if (ok) {
+        if (e->failing) QKLog::logInfo(kTag, e->name + " written again");
+        e->failing = false;
+        return true;
     }
+    e->dirty = true;
+    if (!e->failing) QKLog::logError(kTag, e->name + " was not written" + why + "; trying again at each frame");
+    e->failing = true;
     return false;
 }
 

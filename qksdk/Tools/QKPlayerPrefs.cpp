@@ -106,6 +106,8 @@ std::string asideName(const std::string& path) {
 
 // Keeps the damaged file beside it; false when it could not.
 bool keepDamaged(Doc& d) {
+    std::error_code ec;
+    if (!d.damaged && d.unreadable && !fs::exists(d.path, ec)) d.unreadable = false; // gone since
     if (!d.damaged && !d.unreadable) return true;
     const std::string aside = asideName(d.path);
     try {

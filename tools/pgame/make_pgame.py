@@ -66,6 +66,7 @@ def mode_button_item():
         "controllers": [{"name": "button", "pages": ["up", "down"], "selected": 0}],
         "children": [
             bg(120, 120, "#2d6cdf"),
+            {"kind": "loader", "name": "icon", "x": 20, "y": 6, "width": 80, "height": 80, "fill": "scale"},
             {"kind": "text", "name": "title", "x": 0, "y": 86, "width": 120, "height": 28, "text": "",
              "fontSize": 20, "align": "center", "autoSize": "none", "color": "#ffffff"},
             graph("spriteAdIcon", 84, 4, 32, 24, "#ffcc00", visible=False),
@@ -148,9 +149,22 @@ def com_upgrade_item():
             "children": ch}
 
 
+# What each mode button says; modes without a name of their own show their number.
+MODE_NAMES = {0: "经典", 12: "甜甜圈", 13: "对战", 14: "打Boss", 15: "恐龙", 18: "小人", 19: "飞碟",
+              20: "打Boss", 22: "打Boss", 24: "打Boss", 26: "打Boss", 28: "打Boss", 31: "射击"}
+
+
+def mode_name(m):
+    return MODE_NAMES.get(m, "模式%d" % m)
+
+
+def mode_button(name, m):
+    return {"src": "ModeButton", "name": name, "title": mode_name(m), "icon": "ui://base/icon_mode%d" % m}
+
+
 def com_mode_btns_item():
-    main_items = [{"src": "ModeButton", "name": "CC_buttonStartMode%d" % m} for m in range(32)]
-    top_items = [{"src": "ModeButton", "name": "CC_buttonStartMode%d_top" % m} for m in (13, 14, 26, 0)]
+    main_items = [mode_button("CC_buttonStartMode%d" % m, m) for m in range(32)]
+    top_items = [mode_button("CC_buttonStartMode%d_top" % m, m) for m in (13, 14, 26, 0)]
     return {
         "name": "ComModeBtns", "type": "component", "width": 576, "height": 760, "opaque": False,
         "children": [
@@ -167,7 +181,22 @@ def com_mode_btns_item():
 def com_continue_item():
     return {"name": "ComContinue", "type": "component", "width": 576, "height": 1024,
             "children": [graph("bg", 0, 0, 576, 1024, "#00000088"),
-                         button("CC_buttonContinueGame", 188, 820, "继续")]}
+                         # Its y names its bottom edge (pivot at the bottom, as anchor), so the
+                         # panel's place near the design's bottom keeps the whole button on screen.
+                         button("CC_buttonContinueGame", 188, 884, "继续", pivot=[0, 1], pivotAsAnchor=True)]}
+
+
+def com_stage_title_item():
+    # The stage number between its caption's two halves: "第" 2 "关".
+    return {"name": "ComStageTitle", "type": "component", "width": 200, "height": 36, "opaque": False,
+            "children": [text("captionBefore", 30, 2, "第", 26),
+                         dict(text("cc_labelStage", 60, 2, "1", 26, w=80), align="center"),
+                         text("captionAfter", 144, 2, "关", 26)]}
+
+
+def energy_item(name, label):
+    return {"name": name, "type": "component", "width": 160, "height": 30, "opaque": False,
+            "children": [text(label, 10, 4, "0", 20)]}
 
 
 def com_fish_boss_attack_item():
@@ -194,6 +223,21 @@ COUNTDOWN_BUTTONS = {"CC_buttonInfiniteCapacityAd", "CC_buttonCapacityAd", "CC_b
                      "cc_buttonSilverChest", "cc_buttonGoldChest", "cc_buttonDiamondChest"}
 
 
+# What the side buttons say.
+SIDE_TITLES = {
+    "CC_buttonInfiniteCapacityAd": "无限容量", "CC_buttonCapacityAd": "容量", "CC_buttonHoleScaleAd": "变大",
+    "CC_buttonHoleUpSell": "升级", "CC_buttonAdAddTime": "加时间", "cc_buttonAdAddSpeed": "加速",
+    "CC_buttonHaveAttractAd": "磁铁", "CC_buttonSuperDoubleMode19": "超级加倍", "cc_buttonAdStartStronger": "强力开局",
+    "cc_buttonAdAddScaleLv5": "变大5级", "cc_buttonAdAddSpeedLv10": "加速10级", "cc_buttonAdPrizeBox": "宝箱",
+    "CC_buttonXiFuAd": "吸附", "CC_buttonMode18AddSpeedAd": "加速",
+    "cc_buttonSilverChest": "银宝箱", "cc_buttonGoldChest": "金宝箱", "cc_buttonDiamondChest": "钻石宝箱",
+    "cc_buttonSign": "签到", "cc_buttonVipGift": "礼包", "CC_buttonInviteReward": "邀请", "CC_buttonLaunchReward": "启动奖励",
+    "CC_buttonRewardJump": "推荐", "CC_buttonSetting": "设置", "CC_buttonAddDesktop": "添加桌面",
+    "CC_buttonLeisure": "休闲", "CC_buttonShare": "分享", "CC_buttonVideoShare": "", "cc_buttonDouyinFollow": "关注",
+    "cc_buttonRank": "排行",
+}
+
+
 def panel_game_item():
     ch = []
     ch.append({"src": "ui://pgame/CustomJoyStick", "name": "cc_joystick", "x": 0, "y": 0})
@@ -204,12 +248,11 @@ def panel_game_item():
         {"src": "ui://base/CustomDiamondBarMain", "name": "cc_LRT_comDiamond", "x": 10, "y": 60, "visible": False},
         {"src": "ui://pgame/CustomMode18Score", "name": "cc_LRT_comMode18Score", "x": 10, "y": 110, "visible": False},
         {"src": "ui://pgame/CustomMode19Score", "name": "cc_LRT_comMode19Score", "x": 10, "y": 110, "visible": False},
-        text("cc_labelStage", 220, 14, "第1关", 26),
+        {"src": "ComStageTitle", "name": "cc_comStageTitle", "x": 188, "y": 10},
         {"src": "ProgressEated", "name": "cc_progressBarEated", "x": 138, "y": 50},
-        com("cc_comCurEnergy", 400, 90, 160, 30, visible=False),
-        text("cc_labelCurEnergy", 410, 94, "0", 20),
-        com("cc_comMaxEnergy", 400, 124, 160, 30, visible=False),
-        text("cc_labelMaxEnergy", 410, 128, "0", 20),
+        # The energy labels show with their boxes only.
+        {"src": "ComCurEnergy", "name": "cc_comCurEnergy", "x": 400, "y": 90, "visible": False},
+        {"src": "ComMaxEnergy", "name": "cc_comMaxEnergy", "x": 400, "y": 124, "visible": False},
         {"src": "ui://pgame/CustomMode18ExpProgress", "name": "cc_comMode18Exp", "x": 138, "y": 84, "visible": False},
         {"src": "ui://pgame/CustomMode19ExpProgress", "name": "cc_comMode19Exp", "x": 138, "y": 84, "visible": False},
         {"src": "ui://pgame/CustomMode19EnergyProgress", "name": "cc_comMode19Energy", "x": 138, "y": 120,
@@ -249,7 +292,7 @@ def panel_game_item():
             "CC_buttonXiFuAd", "CC_buttonMode18AddSpeedAd"]
     for i, name in enumerate(left):
         src = "ButtonCountdown" if name in COUNTDOWN_BUTTONS else "Button"
-        ch.append(button(name, 0, 260 + 20 * i, "", src=src, visible=False))
+        ch.append(button(name, 0, 260 + 20 * i, SIDE_TITLES.get(name, ""), src=src, visible=False))
     right = ["cc_buttonSilverChest", "cc_buttonGoldChest", "cc_buttonDiamondChest", "cc_buttonSign",
              "cc_buttonVipGift", "CC_buttonInviteReward", "CC_buttonLaunchReward", "CC_buttonRewardJump",
              "CC_buttonAddDesktop", "CC_buttonLeisure", "CC_buttonShare", "CC_buttonVideoShare",
@@ -257,7 +300,7 @@ def panel_game_item():
     for i, name in enumerate(right):
         src = ("ButtonVideoShare" if name == "CC_buttonVideoShare"
                else "ButtonCountdown" if name in COUNTDOWN_BUTTONS else "Button")
-        ch.append(button(name, 376, 260 + 20 * i, "", src=src, visible=False))
+        ch.append(button(name, 376, 260 + 20 * i, SIDE_TITLES.get(name, ""), src=src, visible=False))
     # The settings button has no rule that hides it: it stays in the top-right corner.
     ch.append(button("CC_buttonSetting", 494, 8, "设置", src="ButtonSetting"))
     ch.append(button("CC_buttonPrivacy", 376, 560, "", src="ButtonPrivacy", visible=False))
@@ -303,6 +346,9 @@ def pgame_items():
         com_upgrade_item(),
         com_mode_btns_item(),
         com_continue_item(),
+        com_stage_title_item(),
+        energy_item("ComCurEnergy", "cc_labelCurEnergy"),
+        energy_item("ComMaxEnergy", "cc_labelMaxEnergy"),
         com_fish_boss_attack_item(),
         com_guide_item(),
         {"name": "ComMoneyTip", "type": "component", "width": 200, "height": 40, "opaque": False,

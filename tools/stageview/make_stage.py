@@ -36,6 +36,7 @@ nests the ad-zone template of its kind (Assets/Game/res/adzones/<kind>.prefab), 
 trigger centred on "at"; the common views carry the level-up and prize zones only.
 """
 import json
+import math
 import os
 import sys
 
@@ -113,6 +114,23 @@ def flat_mesh(triangles):
 # hole's centre and is turned towards its target, so the head circles the rim.
 ARROW = flat_mesh([[[-0.16, 1.7], [-0.16, 2.35], [0.16, 2.35]], [[-0.16, 1.7], [0.16, 2.35], [0.16, 1.7]],
                    [[-0.42, 2.35], [0, 2.95], [0.42, 2.35]]])
+
+
+def ring_mesh(inner, outer, segments=48):
+    """A flat ring facing up, between two radii."""
+    verts, tris = [], []
+    for i in range(segments):
+        a = 2 * math.pi * i / segments
+        verts += [[round(inner * math.cos(a), 4), 0, round(inner * math.sin(a), 4)],
+                  [round(outer * math.cos(a), 4), 0, round(outer * math.sin(a), 4)]]
+        j = (i + 1) % segments
+        # Clockwise seen from above (+y): inner i, inner j, outer i; then outer i, inner j, outer j.
+        tris += [2 * i, 2 * j, 2 * i + 1, 2 * i + 1, 2 * j, 2 * j + 1]
+    return {"vertices": verts, "triangles": tris, "normals": [[0, 1, 0]] * len(verts)}
+
+
+# The hole's rim, around the 1.05 opening of its depth object.
+RIM = ring_mesh(1.05, 1.2)
 
 
 def trigger_check(name, layer, radius, height=3.0, pos=(0, 0, 0), active=True):
@@ -232,8 +250,12 @@ def hole():
                 "countDownTimeObj": "hole/countDownTime"}}],
         "children": [
             checks, money_check, tornado_check, cleaner_check, ufo_check, small_man_check, absorb_check, doors,
-            shape("rim", "cylinder", "#101010", (0, 0.005, 0), (2.4, 0.005, 2.4)),
-            shape("cover", "cylinder", "#000000", (0, 0.002, 0), (2.2, 0.002, 2.2)),
+            # The rim rings the opening on the ground; the cover, in the skin's colour, is
+            # the pit's bottom, seen through the opening under the depth object's walls.
+            {"name": "rim", "transform": {"position": [0, 0.005, 0]},
+             "components": [{"type": "MeshFilter", "fields": {"mesh": RIM}},
+                            {"type": "MeshRenderer", "fields": {"materials": [material("rimMat", "#101010")]}}]},
+            shape("cover", "cylinder", "#000000", (0, -0.98, 0), (2.2, 0.002, 2.2)),
             shader_hole, hole_collider, point_light,
             arrow("moneyIndicator", "#40D040"), arrow("upgradeIndicator", "#40A0FF"), arrow("nextIndicator", "#FFD040"),
             {"name": "water", "transform": {"position": [0, -1.5, 0]}},
@@ -269,6 +291,8 @@ def river():
 
 
 def base_stage(cls):
+    floor = shape("floor", "plane", "#7FA862", (0, 0.5, 0), (40, 1, 40))
+    floor["components"][1]["fields"]["materials"] = [material("floorMat", "#7FA862", shader="Hole/Ground")]
     root, hole_obj = hole()
     effects = {"name": "colorEffects", "children": [
         shape("colorEffect%d" % i, "sphere", c, (0, 1, 4), (0.5, 0.5, 0.5), active=False) for i, c in enumerate(COLOURS)]}
@@ -289,7 +313,9 @@ def base_stage(cls):
             {"name": "Ground", "layer": GROUND, "transform": {"position": [0, -0.5, 0]},
              "components": [{"type": "BoxCollider", "fields": {"size": [400, 1, 400],
                                                                "openings": [{"centre": [0, 0, 0], "radius": 1.1}]}},
-                            {"type": "GroundOpeningFollow", "fields": {"hole": "hole", "radius": 1.1}}]},
+                            {"type": "GroundOpeningFollow", "fields": {"hole": "hole", "radius": 1.1}}],
+             # The ground's face, not drawn over the hole's opening.
+             "children": [floor]},
             river(),
             money_text_model,
             {"template": "Assets/Game/res/Money.prefab", "name": "Money", "active": False},
@@ -405,6 +431,10 @@ def view(desc, templates):
         n["components"] += [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}},
                             {"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}},
                             {"type": "EatableNextScript", "fields": {}}]
+        # The letter on the face the camera sees, its scale undoing the block's.
+        n["children"] = [{"name": "label", "transform": {"position": [0, 0, -0.51], "scale": [1 / 0.9, 1, 1 / 0.3]},
+                          "components": [{"type": "TextMesh", "fields": {
+                              "text": ch, "characterSize": 0.9, "anchor": 4, "color": "#C03030"}}]}]
         letter_nodes.append(n)
     walls = [shape("borderN", "box", "#707070", (0, 0.5, border), (2 * border, 1, 0.5)),
              shape("borderS", "box", "#707070", (0, 0.5, -border), (2 * border, 1, 0.5)),

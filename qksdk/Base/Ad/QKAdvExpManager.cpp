@@ -55,6 +55,7 @@ void QKAdvExpManager::Init() {
     QKLog::logInfo(TAG, "Init");
     recordKeyV7 = recordKeyFor("s_sdk_tallisor_game_id");
     recordKey = recordKeyFor("s_prj_id");
+    if (!recordKey.empty()) journal_ = Tools::QKJournal(QKTools::getCacheQKSDKPath(recordKey + ".journal"));
     getExpValueCache();
 
     static const auto listener = Event::QKEvent::makeCallBack([](Event::QKEvent&) {
@@ -79,7 +80,9 @@ void QKAdvExpManager::getExpValueCache() {
     const std::string text = QKStorageManager::getStorage(recordKey, "{}");
     Json stored = Json::parse(text, nullptr, false);
     if (!stored.is_object()) {
-        QKLog::logWarning(TAG, "stored ad counters are unreadable; starting empty");
+        QKLog::logWarning(TAG, "stored ad counters are unreadable; starting empty, kept as " + recordKey +
+                                   "_unreadable");
+        QKStorageManager::setStorage(recordKey + "_unreadable", text);
         return;
     }
     for (auto it = stored.begin(); it != stored.end(); ++it) {
@@ -92,24 +95,37 @@ void QKAdvExpManager::getExpValueCache() {
         if (*time != getKeyTimeString(it.key())) continue; // an older period
         expValueCache[it.key()] = {it.key(), QKTools::getIntValue(v, "exp_value", 0), *time};
     }
+    storedBytes_ = text.size();
+    // The counters changed after the map was last written whole: ["key",value,"stamp"].
+    journal_.replay(text, [this](std::string_view line) {
+        Json e = Json::parse(line, nullptr, false);
+        if (!e.is_array() || e.size() != 3 || !e[0].is_string() || !e[1].is_number_integer() || !e[2].is_string())
+            return false;
+        const std::string key = e[0].get<std::string>(), time = e[2].get<std::string>();
+        if (time == getKeyTimeString(key)) expValueCache[key] = {key, e[1].get<int32_t>(), time};
+        return true;
+    });
 }
+
+namespace {
+// Keys, names and stamps are plain ASCII: copied between quotes; anything else is
+// escaped by the JSON library.
+void text(std::string& out, const std::string& s) {
+    const bool plain =
+        std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+    if (!plain) {
+        out += Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
+    }
+    out += '"';
+    out += s;
+    out += '"';
+}
+} // namespace
 
 std::string QKAdvExpManager::serialize() const {
     // Written entry by entry: building one JSON object of ~1,000 members first costs
     // a linear member search per insertion.
-    // Keys, names and stamps are plain ASCII: copied between quotes; anything else is
-    // escaped by the JSON library.
-    auto text = [](std::string& out, const std::string& s) {
-        const bool plain =
-            std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
-        if (!plain) {
-            out += Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
-            return;
-        }
-        out += '"';
-        out += s;
-        out += '"';
-    };
     std::string out;
     out.reserve(expValueCache.size() * 80 + 2);
     out += '{';
@@ -135,14 +151,38 @@ void QKAdvExpManager::saveExpValueCache() {
 
 bool QKAdvExpManager::writeExpValueCache() {
     if (recordKey.empty()) return true;
+    // A long map: the counters changed since the last write go to the journal, until it
+    // is as long as the map.
+    if (storedBytes_ >= JOURNAL_FROM && journal_.ok()) {
+        std::string lines;
+        for (const auto& key : changed_) {
+            auto it = expValueCache.find(key);
+            if (it == expValueCache.end()) continue;
+            lines += '[';
+            text(lines, key);
+            lines += ',';
+            lines += std::to_string(it->second.exp_value);
+            lines += ',';
+            text(lines, it->second.exp_time);
+            lines += "]\n";
+        }
+        if (journal_.bytes() + lines.size() <= storedBytes_ && journal_.append(lines)) {
+            changed_.clear();
+            return true;
+        }
+    }
     // A failed write (full disk) must not break the ad request that counted: the
     // counters stay in memory and are written again at the next frame.
+    const std::string whole = serialize();
     try {
-        QKStorageManager::setStorage(recordKey, serialize());
+        QKStorageManager::setStorage(recordKey, whole);
     } catch (const std::exception& e) {
         QKLog::logError(TAG, std::string("saving the ad counters failed: ") + e.what());
         return false;
     }
+    changed_.clear();
+    storedBytes_ = whole.size();
+    journal_.restart(whole, whole.size() >= JOURNAL_FROM);
     return true;
 }
 
@@ -174,6 +214,7 @@ void QKAdvExpManager::setStoreValue(const std::string& key) {
     if (!isAvailable(key)) return;
     std::string stamp = getKeyTimeString(key);
     auto it = expValueCache.find(key);
+    changed_.insert(key);
     if (it == expValueCache.end()) {
         expValueCache.emplace(key, QKAdvExpCacheItem{key, 1, std::move(stamp)});
     } else {

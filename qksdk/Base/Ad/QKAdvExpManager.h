@@ -13,7 +13,9 @@
 //
 // The map is stored as JSON text under "QKAdvExpManager_record_" + "s_prj_id" after the
 // frame of every 10th counted increment (once per frame at most), at once on
-// "/sdk/onGamePause", and when the app pauses or quits. Storage writes replace the file in
+// "/sdk/onGamePause", and when the app pauses or quits. A long map (64 KB and more) is
+// not rewritten each time: the changed counters are appended to a journal beside it
+// until the journal is as long as the map. Storage writes replace the file in
 // one step, so a crash mid-save leaves the previous complete map. A project id that
 // would make the storage key leave the SDK folder is refused: counters then live in
 // memory only.
@@ -21,8 +23,10 @@
 // Main thread only.
 #pragma once
 #include "qksdk/Tools/QKEvalExp.h"
+#include "qksdk/Tools/QKJournal.h"
 #include "qksdk/Tools/QKSingleton.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -87,6 +91,12 @@ private:
 
     std::unordered_set<std::string> available_;
     Stamps stamps_;
+    // A map whose stored text reaches JOURNAL_FROM bytes keeps its later changes in a
+    // journal (QKJournal) beside it: P + "/qksdk/" + recordKey + ".journal".
+    static constexpr std::size_t JOURNAL_FROM = 64 * 1024;
+    Tools::QKJournal journal_{""};
+    std::unordered_set<std::string> changed_; // keys changed since the last write
+    std::size_t storedBytes_ = 0;
 };
 
 } // namespace QKSDK::Base::Ad

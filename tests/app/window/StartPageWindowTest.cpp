@@ -10,11 +10,18 @@
 #include "startup/StartupReset.h"
 #include "ui/hud/PanelGame.h"
 
+#include "qksdk/UI/QKSimpleDialog.h"
+#include "qksdk/UI/QKUiManager.h"
+
 #include "framework/view/Director.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/Window.h"
+#include "platform/desktop/Font.h"
 #include "platform/kestle/Json.h"
+#include "platform/kestle/MeshRenderer.h"
+#include "platform/kestle/ParticleSystem.h"
 #include "platform/kestle/Scene.h"
+#include "platform/kestle/TextMesh.h"
 #include "platform/wexa/Root.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GameRun.h"
@@ -139,6 +146,109 @@ TEST_F(StartPageWindowTest, TheStageBehindThePanelShowsTheHoleNearTheCentre) {
     game->stageObject->setActive(false);
     renderer.draw(window.drawableWidth(), window.drawableHeight());
     EXPECT_LT(countHole().first, all / 2000);
+}
+
+namespace {
+
+// Pixels of the whole frame within `tol` of a colour.
+int framePixels(desktop::Renderer& r, desktop::Window& w, Rgb colour, int tol = 24) {
+    std::vector<std::uint8_t> rgba;
+    r.draw(w.drawableWidth(), w.drawableHeight());
+    r.readPixels(w.drawableWidth(), w.drawableHeight(), rgba);
+    Shot s{w.drawableWidth(), w.drawableHeight(), rgba};
+    return countColours(s, {colour}, tol, 0, 0, 1, 1);
+}
+
+kestle::GameObject* colouredBox(const std::string& name, kestle::Color colour, glm::vec3 at, float size) {
+    auto* o = kestle::GameObject::create(name);
+    o->transform().setPosition(at);
+    o->transform().setLocalScale(glm::vec3(size));
+    o->addComponent<kestle::MeshFilter>()->sharedMesh = kestle::Mesh::primitive(kestle::PrimitiveType::Box);
+    auto m = std::make_shared<kestle::Material>();
+    m->color = colour;
+    o->addComponent<kestle::MeshRenderer>()->setSharedMaterial(m);
+    return o;
+}
+
+} // namespace
+
+// The stage as a player sees it mid-round: the hole is a pit (a prop sunk into its
+// opening is seen inside it, the same prop under the ground beside it is not), and the
+// world's floating texts and particle effects are drawn.
+TEST_F(StartPageWindowTest, APropSunkIntoTheHoleShowsInsideThePitAndTextsAndParticlesDraw) {
+    desktop::Font font;
+    ASSERT_NO_FATAL_FAILURE(toStartPage());
+    ASSERT_TRUE(font.open());
+    renderer.setFont(&font);
+    for (auto& layer : wexa::Root::inst().children()) layer->setVisible(false);
+    kestle::GameObject* hole = game->stageObject->findInChildren("hole");
+    ASSERT_NE(hole, nullptr);
+    const glm::vec3 centre = hole->transform().position();
+
+    // Half a unit down, inside the opening: seen. The same depth two units aside, under
+    // the ground: hidden by it.
+    const Rgb magenta{255, 0, 255};
+    auto* sunk = colouredBox("sunkProp", {1, 0, 1}, centre + glm::vec3(0, -0.5f, 0), 0.6f);
+    EXPECT_GT(framePixels(renderer, window, magenta), 20);
+    sunk->transform().setPosition(centre + glm::vec3(2.5f, -0.5f, 0));
+    EXPECT_EQ(framePixels(renderer, window, magenta), 0);
+    kestle::destroyImmediate(sunk);
+
+    // A floating number in its colour above the hole.
+    auto* label = kestle::GameObject::create("floatingNumber");
+    label->transform().setPosition(centre + glm::vec3(0, 2.5f, 0));
+    auto* text = label->addComponent<kestle::TextMesh>();
+    text->text = "+25";
+    text->characterSize = 1.5f;
+    text->anchor = kestle::TextAnchor::MiddleCenter;
+    text->color = {0, 1, 1};
+    const Rgb cyan{0, 255, 255};
+    EXPECT_GT(framePixels(renderer, window, cyan, 40), 20);
+    text->text.clear();
+    EXPECT_EQ(framePixels(renderer, window, cyan, 40), 0);
+
+    // A playing particle effect in its material's colour; stopped, it is gone.
+    auto* fx = kestle::GameObject::create("effect");
+    fx->transform().setPosition(centre + glm::vec3(0, 1, 0));
+    auto* ps = fx->addComponent<kestle::ParticleSystem>();
+    auto pm = std::make_shared<kestle::Material>();
+    pm->color = {1, 0.5f, 0};
+    fx->addComponent<kestle::MeshRenderer>()->setSharedMaterial(pm);
+    ps->play();
+    for (int i = 0; i < 20; ++i) step();
+    const Rgb orange{255, 128, 0};
+    EXPECT_GT(framePixels(renderer, window, orange, 60), 20);
+    ps->stop();
+    ps->clear();
+    EXPECT_EQ(framePixels(renderer, window, orange, 60), 0);
+    renderer.setFont(nullptr);
+}
+
+// An SDK dialog (canvas UI) drawn over the game: its white panel in the middle of the
+// screen, the title's dark text on it and the button in the theme's green; once it is
+// closed the game shows there again.
+TEST_F(StartPageWindowTest, AnSdkDialogIsDrawnOverTheGame) {
+    desktop::Font font;
+    ASSERT_NO_FATAL_FAILURE(toStartPage());
+    ASSERT_TRUE(font.open());
+    renderer.setFont(&font);
+    auto shot = [&] {
+        std::vector<std::uint8_t> rgba;
+        renderer.readPixels(window.drawableWidth(), window.drawableHeight(), rgba);
+        return Shot{window.drawableWidth(), window.drawableHeight(), rgba};
+    };
+    const kestle::Color g = QKSDK::UI::QKUiManager::COMMON_THEME_COLOR_BUTTON_GREEN_RGBA;
+    const Rgb green{int(g.r * 255 + 0.5f), int(g.g * 255 + 0.5f), int(g.b * 255 + 0.5f)};
+    auto dialog = QKSDK::UI::QKSimpleDialog::ShowDialog("隐私政策", "请阅读并同意", "同意", [] {});
+    for (int i = 0; i < 3; ++i) frame();
+    const Shot s = shot();
+    EXPECT_GT(countColours(s, {{255, 255, 255}}, 6, 0.2f, 0.35f, 0.8f, 0.65f), s.w * s.h / 40);
+    EXPECT_GT(countColours(s, {green}, 12, 0, 0, 1, 1), s.w * s.h / 400);
+    EXPECT_GT(countColours(s, {{51, 51, 51}}, 60, 0.1f, 0.2f, 0.9f, 0.8f), 10);
+    dialog->Dismiss();
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_LT(countColours(shot(), {green}, 12, 0, 0, 1, 1), s.w * s.h / 4000);
+    renderer.setFont(nullptr);
 }
 
 TEST_F(StartPageWindowTest, MouseOnTheJoystickSendsItsBeginAndEndOnce) {

@@ -15,6 +15,7 @@
 #include "platform/kestle/MeshRenderer.h"
 #include "platform/kestle/RenderSettings.h"
 #include "platform/kestle/SpriteRenderer.h"
+#include "platform/kestle/TrailRenderer.h"
 #include "platform/wexa/Image.h"
 #include "platform/wexa/Root.h"
 #include "platform/wexa/Text.h"
@@ -83,6 +84,16 @@ protected:
         auto* l = kestle::GameObject::create("Sun")->addComponent<kestle::Light>();
         l->type = kestle::LightType::Directional; // along +Z: straight at the box's front face
         l->intensity = 0.6f;
+    }
+    // An 8 x 8 picture, its left half red and its right half blue; "" when it cannot be written.
+    std::string halvesPicture() {
+        std::vector<std::uint8_t> px(8 * 8 * 4, 255);
+        for (int i = 0; i < 8 * 8; ++i) {
+            const bool left = i % 8 < 4;
+            px[i * 4 + 0] = left ? 255 : 0, px[i * 4 + 1] = 0, px[i * 4 + 2] = left ? 0 : 255;
+        }
+        const std::string file = (dataDir() / "halves.png").string();
+        return desktop::writePng(file, 8, 8, px) ? file : "";
     }
     wexa::Graph* uiRect(float x, float y, float w, float h, uint32_t rgba) {
         auto g = std::make_shared<wexa::Graph>();
@@ -176,7 +187,10 @@ TEST_F(WindowTest, TransparentQueueDrawsOverOpaqueAndUiAlphaRotationAndScaleAppl
     EXPECT_EQ(sc.r + sc.g, 510);
 }
 
-TEST_F(WindowTest, SpriteIsAnUnlitTintedQuadOverTheOpaqueScene) {
+TEST_F(WindowTest, SpriteIsAnUnlitTintedPictureOverTheOpaqueSceneAndAMissingPictureIsLeftOut) {
+    // A white picture, so the sprites show their tints as they are.
+    const std::string white = (dataDir() / "white.png").string();
+    ASSERT_TRUE(desktop::writePng(white, 4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255)));
     camera({0, 0, -10});
     kestle::RenderSettings::setAmbientMode(kestle::AmbientMode::Flat);
     kestle::RenderSettings::setAmbientLight({0.2f, 0.2f, 0.2f, 1});
@@ -186,13 +200,19 @@ TEST_F(WindowTest, SpriteIsAnUnlitTintedQuadOverTheOpaqueScene) {
     behind->transform().setPosition({-2.5f, 0, 3});
     behind->transform().setLocalScale(glm::vec3(2));
     auto* bs = behind->addComponent<kestle::SpriteRenderer>();
-    bs->sprite = "Assets/Game/ui/any";
+    bs->sprite = white;
     bs->color = {0, 1, 0, 1};
     auto* front = kestle::GameObject::create("Front");
     front->transform().setPosition({0, 0, -3});
     auto* fs = front->addComponent<kestle::SpriteRenderer>();
-    fs->sprite = "Assets/Game/ui/any";
+    fs->sprite = white;
     fs->color = {0, 0, 1, 1};
+    // No file behind its picture: not drawn (no blank square).
+    auto* missing = kestle::GameObject::create("Missing");
+    missing->transform().setPosition({3, 3, -3});
+    auto* ms = missing->addComponent<kestle::SpriteRenderer>();
+    ms->sprite = "Assets/Game/ui/none";
+    ms->color = {1, 1, 0, 1};
 
     std::string file = (dataDir() / "sprite.png").string();
     desktop::LoopOptions lo;
@@ -213,6 +233,106 @@ TEST_F(WindowTest, SpriteIsAnUnlitTintedQuadOverTheOpaqueScene) {
     Rgb seen = s.at(29, kH / 2);
     EXPECT_EQ(seen.g, 255);
     EXPECT_EQ(seen.r, 0);
+}
+
+// UI pictures show their file's pixels; a radial fill draws the sector it has reached;
+// an image naming no picture draws nothing.
+TEST_F(WindowTest, UiPicturesShowTheirPixelsAndRadialFillsTheirSector) {
+    camera({0, 0, -10});
+    const std::string file = halvesPicture();
+    ASSERT_FALSE(file.empty());
+    auto picture = [&](float x, float y) {
+        auto img = std::make_shared<wexa::Image>();
+        auto tex = std::make_shared<wexa::Texture>();
+        tex->name = file;
+        img->setTexture(tex);
+        img->setXY(x, y);
+        img->setSize(200, 200); // design units: 100 x 100 pixels
+        wexa::Root::inst().addChild(img);
+        return img.get();
+    };
+    picture(0, 0);
+    // A quarter, clockwise from the top: the top-right quarter about the centre.
+    wexa::Image* quarter = picture(0, 400);
+    quarter->setFillMethod(wexa::FillMethod::Radial360);
+    quarter->setFillAmount(0.25f);
+    auto bare = std::make_shared<wexa::Image>();
+    bare->setXY(300, 0);
+    bare->setSize(200, 200);
+    wexa::Root::inst().addChild(bare);
+
+    const std::string shot = (dataDir() / "pictures.png").string();
+    desktop::LoopOptions lo;
+    lo.frames = 1;
+    lo.screenshot = shot;
+    ASSERT_EQ(desktop::runWindowed(engine(), window, renderer, lo), 1);
+    Shot s = readPng(shot);
+    ASSERT_EQ(s.w, kW);
+    auto is = [&](int x, int y, Rgb c) { return hole::test::near(s.at(x, y), c, 8); };
+    EXPECT_TRUE(is(20, 50, {255, 0, 0}));
+    EXPECT_TRUE(is(80, 50, {0, 0, 255}));
+    EXPECT_TRUE(is(180, 50, {0, 0, 0})) << "an image without a picture is not drawn";
+    // The quarter fill at pixels 0..100 x 200..300: top right filled, the rest not.
+    EXPECT_TRUE(is(75, 225, {0, 0, 255}));
+    EXPECT_TRUE(is(25, 225, {0, 0, 0}));
+    EXPECT_TRUE(is(75, 275, {0, 0, 0}));
+    EXPECT_TRUE(is(25, 275, {0, 0, 0}));
+}
+
+// A mesh whose material names a picture shows it, tinted by the material's colour.
+TEST_F(WindowTest, MeshMaterialsShowTheirPicture) {
+    camera({0, 0, -10});
+    kestle::RenderSettings::setAmbientMode(kestle::AmbientMode::Flat);
+    kestle::RenderSettings::setAmbientLight({1, 1, 1, 1});
+    const std::string file = halvesPicture();
+    ASSERT_FALSE(file.empty());
+    kestle::MeshRenderer* r = box("Pictured", {0, 0, 0}, 4, {1, 1, 1, 1});
+    r->sharedMaterial()->mainTexture = file;
+
+    const std::string shot = (dataDir() / "textured.png").string();
+    desktop::LoopOptions lo;
+    lo.frames = 1;
+    lo.screenshot = shot;
+    ASSERT_EQ(desktop::runWindowed(engine(), window, renderer, lo), 1);
+    Shot s = readPng(shot);
+    // Both halves of the picture across the box's face, which is not white anywhere.
+    int red = 0, blue = 0, white = 0;
+    for (int x = kW / 2 - 60; x <= kW / 2 + 60; ++x) {
+        Rgb c = s.at(x, kH / 2);
+        red += c.r > 200 && c.b < 40;
+        blue += c.b > 200 && c.r < 40;
+        white += c.r > 200 && c.g > 200 && c.b > 200;
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(blue, 20);
+    EXPECT_EQ(white, 0);
+}
+
+// A trail is a ribbon along the points its object left, in its material's colour.
+TEST_F(WindowTest, TrailDrawsARibbonAlongItsPoints) {
+    camera({0, 0, -10});
+    auto* o = kestle::GameObject::create("Trail");
+    auto* tr = o->addComponent<kestle::TrailRenderer>();
+    tr->startWidth = tr->endWidth = 0.5f;
+    tr->minVertexDistance = 0.05f;
+    auto m = std::make_shared<kestle::Material>();
+    m->color = {0, 1, 0, 1};
+    tr->setSharedMaterial(m);
+    for (int i = 0; i <= 20; ++i) {
+        o->transform().setPosition({-3.0f + 0.3f * i, 0, 0});
+        step();
+    }
+    ASSERT_GE(tr->positionCount(), 2);
+    const std::string shot = (dataDir() / "trail.png").string();
+    desktop::LoopOptions lo;
+    lo.frames = 1;
+    lo.screenshot = shot;
+    ASSERT_EQ(desktop::runWindowed(engine(), window, renderer, lo), 1);
+    EXPECT_GT(renderer.worldTrianglesDrawn(), 0);
+    Shot s = readPng(shot);
+    // Along the middle row, green where the trail ran and black above it.
+    EXPECT_GT(s.at(kW / 2 - 20, kH / 2).g, 100);
+    EXPECT_EQ(s.at(kW / 2, kH / 4).g, 0);
 }
 
 TEST_F(WindowTest, UiTextDrawsItsGlyphsWhereItsAlignmentPutsThem) {

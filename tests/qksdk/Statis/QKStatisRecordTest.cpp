@@ -263,6 +263,7 @@ TEST_F(QKStatisRecord, StoredQueueSurvivesARestartAndBadStoredTextStartsEmpty) {
     QKStatisStorage::saveItem("{}");
     frames(1);
     EXPECT_EQ(QKSDK::Tools::QKStorageManager::getStorage("QKStatis_Storage_Key"), R"(["{}"])");
+    EXPECT_EQ(QKSDK::Tools::QKStorageManager::getStorage("QKStatis_Storage_Key_unreadable"), "[not json");
 }
 
 namespace {

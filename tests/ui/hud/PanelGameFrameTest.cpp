@@ -60,7 +60,7 @@ TEST_F(HudTest, BrokenPackageCopiesNameTheMissingOrWrongNode) {
         const char* expected;
     };
     const Case cases[] = {
-        {"remove", "cc_labelStage", "node \"cc_labelStage\" is missing"},
+        {"remove", "cc_labelAttemptCount", "node \"cc_labelAttemptCount\" is missing"},
         {"text", "CC_buttonSkin", "node \"CC_buttonSkin\" is not a button"},
         {"text", "cc_comRankTip", "node \"cc_comRankTip\" is not a component"},
     };

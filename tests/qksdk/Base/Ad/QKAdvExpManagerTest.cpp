@@ -135,6 +135,7 @@ TEST_F(AdCounters, OlderStorageKeyMovesOnceAndABadMapStartsEmpty) {
     exps().saveExpValueCache();
     frames(1);
     EXPECT_TRUE(Json::parse(*QKSDK::Tools::QKTools::ReadAllText(storedFile())).is_object());
+    EXPECT_EQ(QKSDK::Tools::QKStorageManager::getStorage("QKAdvExpManager_record_prj7_unreadable", ""), "{not json");
 }
 
 TEST_F(AdCounters, ProjectIdThatWouldLeaveTheStorageFolderIsNotUsed) {
@@ -147,6 +148,34 @@ TEST_F(AdCounters, ProjectIdThatWouldLeaveTheStorageFolderIsNotUsed) {
     EXPECT_EQ(exps().getStoreValue("dtid1001.rc"), 10); // still counted in memory
     EXPECT_FALSE(fs::exists(data.path.parent_path() / "escaped"));
     EXPECT_FALSE(fs::exists(data.path / "escaped"));
+}
+
+TEST_F(AdCounters, LongMapAppendsTheChangedCountersAndARestartReadsThem) {
+    std::vector<std::string> keys;
+    for (int t = 0; t < 1200; ++t) keys.push_back("dtid" + std::to_string(t) + ".sc");
+    QKAdvExpManager::updateExpKeys(keys);
+    for (const auto& k : keys) exps().setStoreValue(k);
+    frames(1);
+    const std::string whole = *QKSDK::Tools::QKTools::ReadAllText(storedFile());
+    ASSERT_GT(whole.size(), 64u * 1024);
+    for (int i = 0; i < 30; ++i) exps().setStoreValue("dtid7.sc");
+    frames(1);
+    EXPECT_EQ(*QKSDK::Tools::QKTools::ReadAllText(storedFile()), whole) << "appended, not rewritten";
+    QKAdvExpManager::ResetInstanceForTests(); // a restart
+    QKAdvExpManager::updateExpKeys(keys);
+    EXPECT_EQ(exps().getStoreValue("dtid7.sc"), 31);
+    EXPECT_EQ(exps().getStoreValue("dtid8.sc"), 1);
+    // A torn last line is dropped; the next write is whole.
+    QKSDK::Tools::QKTools::WriteAllText(storedFile() + ".journal",
+                                        *QKSDK::Tools::QKTools::ReadAllText(storedFile() + ".journal") +
+                                            "[\"dtid8.sc\",9");
+    QKAdvExpManager::ResetInstanceForTests();
+    QKAdvExpManager::updateExpKeys(keys);
+    EXPECT_EQ(exps().getStoreValue("dtid7.sc"), 31);
+    EXPECT_EQ(exps().getStoreValue("dtid8.sc"), 1);
+    for (int i = 0; i < 10; ++i) exps().setStoreValue("dtid8.sc");
+    frames(1);
+    EXPECT_EQ(Json::parse(*QKSDK::Tools::QKTools::ReadAllText(storedFile()))["dtid8.sc"]["exp_value"], 11);
 }
 
 // The built-in back end, with writes that fail while `failing` is set (a full disk).
