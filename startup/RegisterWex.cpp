@@ -5,6 +5,9 @@
 #include "ui/widgets/CustomGoldBarMain.h"
 #include "ui/widgets/CustomJoyStick.h"
 
+#if HOLE_DEBUG_TOOLS
+#include "devtools/CustomEditor.h"
+#endif
 #include "platform/kestle/Log.h"
 #include "platform/wexa/Factory.h"
 
@@ -33,6 +36,9 @@ void RegisterWex::registerClass() {
     wexa::Factory::bind<CustomEnergyBar>(CustomEnergyBar::URL);
     wexa::Factory::bind<CustomGoldBarMain>(CustomGoldBarMain::URL);
     wexa::Factory::bind<CustomJoyStick>(CustomJoyStick::URL);
+#if HOLE_DEBUG_TOOLS
+    devtools::registerWidgets(); // the "debug" package's property widgets
+#endif
     int bound = 0;
     for (const auto& url : boundItems())
         if (wexa::Factory::creatorFor(url)) ++bound;

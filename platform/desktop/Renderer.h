@@ -54,6 +54,8 @@ private:
     Font* font_ = nullptr;
     void drawScene(int width, int height);
     void drawUi(int width, int height);
+    // The last immediate-mode GUI pass, over everything (GuiDraw.cpp).
+    void drawGui(int width, int height);
 };
 
 // Writes RGBA8 rows (top row first) as a PNG; false with a log line when it cannot.
