@@ -156,17 +156,22 @@ void DebugMain::onLoaded() {
 }
 
 std::optional<DebugMain::BuildInfo> DebugMain::readBuildInfo() {
-    const std::string folder = kestle::Application::assetsPath() + "/Resources/";
+    // An authored resource first, else the record the build wrote next to its bundles.
+    const std::string folders[] = {kestle::Application::assetsPath() + "/Resources/",
+                                   kestle::Application::streamingAssetsPath() + "/"};
     std::string text;
     bool found = false;
-    for (const char* ext : {"", ".txt", ".json"}) {
-        std::ifstream in(folder + BUILD_INFO_RESOURCE + ext, std::ios::binary);
-        if (!in) continue;
-        std::ostringstream s;
-        s << in.rdbuf();
-        text = s.str();
-        found = true;
-        break;
+    for (const std::string& folder : folders) {
+        for (const char* ext : {"", ".txt", ".json"}) {
+            std::ifstream in(folder + BUILD_INFO_RESOURCE + ext, std::ios::binary);
+            if (!in) continue;
+            std::ostringstream s;
+            s << in.rdbuf();
+            text = s.str();
+            found = true;
+            break;
+        }
+        if (found) break;
     }
     if (!found) {
         kestle::Log::warning(std::string("DebugMain: no text resource \"") + BUILD_INFO_RESOURCE + "\"");
@@ -186,13 +191,17 @@ std::optional<DebugMain::BuildInfo> DebugMain::readBuildInfo() {
         else kestle::Log::warning(std::string("DebugMain: \"") + key + "\" of the build record is not a text");
     };
     textOf("buildProjectTime", info.buildProjectTime);
+    textOf("buildCommit", info.buildCommit);
     textOf("buildResTime", info.buildResTime);
     return info;
 }
 
 std::string DebugMain::buildText(const std::optional<BuildInfo>& info) {
     const BuildInfo b = info.value_or(BuildInfo{});
-    return "资源编译时间:" + b.buildResTime + "\n" + "工程编译时间:" + b.buildProjectTime + "\n";
+    std::string text = "资源编译时间:" + b.buildResTime + "\n" + "工程编译时间:" + b.buildProjectTime + "\n";
+    // The commit the build came from, when the record names one.
+    if (!b.buildCommit.empty()) text += "工程提交:" + b.buildCommit + "\n";
+    return text;
 }
 
 void DebugMain::fillCop() {

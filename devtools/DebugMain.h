@@ -25,6 +25,7 @@ public:
     struct BuildInfo {
         std::string buildProjectTime;
         std::string buildResTime;
+        std::string buildCommit; // written by the build; may be absent
     };
 
     static constexpr const char* BUILD_INFO_RESOURCE = "build_info";
@@ -48,9 +49,10 @@ public:
     // The action table in list order; the dated stage rows are in only when their
     // configuration row is there and its opening date has come.
     static ActionTable makeActions();
-    // The build record read from the text resource; none when it is missing or not an
-    // object with the two texts.
+    // The build record: the text resource "build_info" of the authored resources, else
+    // the one the build writes into its streaming-assets folder (cmake/BuildInfo.cmake);
+    // none when it is missing or not a JSON object.
     static std::optional<BuildInfo> readBuildInfo();
-    // The two lines shown in textScroll.
+    // The lines shown in textScroll: the two times, then the commit when known.
     static std::string buildText(const std::optional<BuildInfo>& info);
 };

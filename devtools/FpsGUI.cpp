@@ -2,10 +2,21 @@
 
 #include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/Time.h"
+#include "platform/kestle/gui/ImmediateGui.h"
 
 #include <cmath>
 
 void FpsGUI::onCreated() { _time = kestle::Time::time(); }
+
+void FpsGUI::onEnabled() { kestle::gui::ImmediateGui::add(*this, [this] { onGUI(); }); }
+
+void FpsGUI::onDisabled() { kestle::gui::ImmediateGui::remove(*this); }
+
+void FpsGUI::onGUI() {
+    using namespace kestle::gui;
+    GUILayout::Space(static_cast<float>(offsetSpace));
+    GUILayout::Label(label(), GUIStyle{FONT_SIZE, kestle::Color{0, 0, 0, 1}});
+}
 
 int FpsGUI::framesPerSecond(float frames, float elapsed) {
     // nearbyint rounds in the default mode, to nearest with ties to even.

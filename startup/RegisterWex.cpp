@@ -7,6 +7,9 @@
 #include "ui/widgets/CustomJoyStick.h"
 #include "ui/widgets/CustomNewSkinShopItem.h"
 
+#if HOLE_DEBUG_TOOLS
+#include "devtools/CustomEditor.h"
+#endif
 #include "platform/kestle/Log.h"
 #include "platform/wexa/Factory.h"
 
@@ -38,6 +41,9 @@ void RegisterWex::registerClass() {
     // The list items of the skin shop and of the older skin list.
     wexa::Factory::bind<CustomItemShop>(CustomItemShop::URL);
     wexa::Factory::bind<CustomNewSkinShopItem>(CustomNewSkinShopItem::URL);
+#if HOLE_DEBUG_TOOLS
+    devtools::registerWidgets(); // the "debug" package's property widgets
+#endif
     int bound = 0;
     for (const auto& url : boundItems())
         if (wexa::Factory::creatorFor(url)) ++bound;

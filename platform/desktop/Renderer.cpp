@@ -288,6 +288,7 @@ void Renderer::draw(int width, int height) {
     glViewport(0, 0, width, height);
     drawScene(width, height);
     drawUi(width, height);
+    drawGui(width, height);
 }
 
 void Renderer::drawScene(int width, int height) {

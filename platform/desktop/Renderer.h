@@ -72,6 +72,8 @@ private:
     void drawCanvases(Batch& b, int height);
     void drawWorld(const WorldObjects& world, const kestle::Camera& cam, const glm::mat4& viewProj,
                    const glm::quat& camRotation);
+    // The last immediate-mode GUI pass, over everything (GuiDraw.cpp).
+    void drawGui(int width, int height);
 };
 
 // Writes RGBA8 rows (top row first) as a PNG; false with a log line when it cannot.

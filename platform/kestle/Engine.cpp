@@ -5,6 +5,7 @@
 #include "platform/kestle/Log.h"
 #include "platform/kestle/Time.h"
 #include "platform/kestle/detail/EngineImpl.h"
+#include "platform/kestle/gui/ImmediateGui.h"
 
 #include <algorithm>
 #include <chrono>
@@ -215,7 +216,9 @@ void Engine::step(float dt) {
     impl_->runList(impl_->lateList, detail::HookLateUpdate, "onAfterFrame");
     // 9. routines waiting for the end of the frame
     impl_->runRoutines(true);
-    // 10. unlink what was destroyed
+    // 10. the immediate-mode GUI pass (drawn by a window back end, measured headless)
+    gui::ImmediateGui::runPass();
+    // 11. unlink what was destroyed
     impl_->flushDestroyed();
     impl_->graveyard.clear();
     impl_->inStep = false;

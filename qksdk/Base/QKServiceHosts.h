@@ -10,7 +10,8 @@ namespace QKSDK::Base {
 struct QKServiceHosts {
     // Remote configuration ("/getdatav8").
     static inline std::string copHost = "https://cop.qksdk.example";
-    // Common service: server time ("/getservertime"), redeem codes ("/cdk/usecdkv8").
+    // Common service: server time ("/getservertime"), redeem codes ("/cdk/usecdkv8"),
+    // the debug white list ("/sdkserver/checkwhiteuser").
     static inline std::string commonHost = "https://common.qksdk.example";
     // Resource host of the remote build configuration; https only.
     static inline std::string resourceHost = "https://res.qksdk.example";
@@ -18,6 +19,8 @@ struct QKServiceHosts {
     static std::string copAddress() { return copHost + "/getdatav8"; }
     static std::string serverTimeAddress() { return commonHost + "/getservertime"; }
     static std::string cdkAddress() { return commonHost + "/cdk/usecdkv8"; }
+    // The debug panel's white-list check.
+    static std::string checkWhiteUserAddress() { return commonHost + "/sdkserver/checkwhiteuser"; }
 
     static void reset() {
         copHost = "https://cop.qksdk.example";

@@ -19,27 +19,23 @@
 #include "progress/ProgressPanels.h"
 #include "progress/mgrGame.h"
 
-#include "tests/progress/ProgressFixture.h"
+#include "tests/devtools/DevtoolsFixture.h"
 #include "tests/support/ScriptedChannel.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
 using kestle::Json;
 
-class DebugMainTest : public progress_test::ProgressFixture {
+class DebugMainTest : public devtools_test::DevtoolsFixture {
 protected:
     void SetUp() override {
-        ProgressFixture::SetUp();
-        resetPanelsState();
-        ProgressPanels::reset();
-        ViewBase::setPackageLoader([](const std::string& address, SuccessCallback done) {
-            kestle::Engine::current()->post([address, done] { done(wexa::Package::addPackage(address) != nullptr); });
-        });
-        Director::init();
+        DevtoolsFixture::SetUp();
         useConfig({{"207", "2020-1-1"}, {"208", "2020-1-1"}, {"907", "2020-1-1"}, {"908", "2020-1-1"},
                    {"909", "2020-1-1"}, {"910", "2020-1-1"}, {"1003", "2020-1-1"}, {"1004", "2020-1-1"},
                    {"1005", "2020-1-1"}, {"1006", "2020-1-1"}});
@@ -47,12 +43,6 @@ protected:
         startGame();
         ProgressPanels::registerPanel("PanelSetting", [this](std::any) { opened.push_back("PanelSetting"); });
         devtools::install();
-    }
-    void TearDown() override {
-        resetPanelsState();
-        ProgressPanels::reset();
-        ViewBase::setPackageLoader(nullptr);
-        ProgressFixture::TearDown();
     }
 
     // The test configuration plus stage rows opening on the given dates ("y-m-d").
@@ -65,10 +55,6 @@ protected:
                                         {"openYear", y}, {"openMonth", m}, {"openDay", d}};
         }
         progress_test::loadConfig(doc.dump());
-    }
-    void frame() {
-        step();
-        QKEventDispatcher::Update();
     }
     std::shared_ptr<DebugMain> openPanel() {
         devtools::openDebugMain();
@@ -252,6 +238,9 @@ TEST_F(DebugMainTest, BuildTextFromTheBuildRecord) {
         {"not JSON", "{buildResTime", "资源编译时间:\n工程编译时间:\n"},
         {"a number for a text", R"({"buildProjectTime": 5, "buildResTime": "x"})", "资源编译时间:x\n工程编译时间:\n"},
     };
+    // Not the record this build wrote.
+    const std::string savedStreaming = kestle::Application::streamingAssetsPath();
+    kestle::Application::setStreamingAssetsPath(dir.string());
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         fs::remove(dir / "Resources" / "build_info.json");
@@ -259,7 +248,36 @@ TEST_F(DebugMainTest, BuildTextFromTheBuildRecord) {
         EXPECT_EQ(DebugMain::buildText(DebugMain::readBuildInfo()), r.text);
     }
     kestle::Application::setAssetsPath(saved);
+    kestle::Application::setStreamingAssetsPath(savedStreaming);
     fs::remove_all(dir);
+}
+
+TEST_F(DebugMainTest, TheBuildWritesItsTimeAndCommitForThePanel) {
+    // This build's own record, next to its bundles.
+    const auto info = DebugMain::readBuildInfo();
+    ASSERT_TRUE(info) << "no build_info in " << kestle::Application::streamingAssetsPath();
+    EXPECT_FALSE(info->buildProjectTime.empty());
+    EXPECT_FALSE(info->buildResTime.empty());
+    EXPECT_FALSE(info->buildCommit.empty());
+    const std::string text = DebugMain::buildText(info);
+    EXPECT_NE(text.find("工程编译时间:" + info->buildProjectTime + "\n"), std::string::npos);
+    EXPECT_NE(text.find("工程提交:" + info->buildCommit + "\n"), std::string::npos);
+
+    // Without git, or outside a repository, the record is still written.
+    namespace fs = std::filesystem;
+    const fs::path dir = dataDir() / "nogit";
+    fs::create_directories(dir);
+    const fs::path out = dir / "out" / "build_info.json";
+    const std::string cmd = std::string("\"") + HOLE_CMAKE_COMMAND + "\" -DOUT=\"" + out.string() + "\" -DSOURCE_DIR=\"" +
+                            dir.string() + "\" -DGIT=/nonexistent/git -P \"" + HOLE_SOURCE_DIR +
+                            "/cmake/BuildInfo.cmake\" > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const Json doc = Json::parse(ss.str());
+    EXPECT_EQ(doc.value("buildCommit", ""), "unknown");
+    EXPECT_FALSE(doc.value("buildProjectTime", "").empty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "gameplay/joystick/JoyStick.h"
 
+#include "platform/kestle/ComponentRegistry.h"
 #include "platform/wexa/Factory.h"
 #include "platform/wexa/Package.h"
 #include "platform/wexa/Root.h"
@@ -30,4 +31,21 @@ TEST_F(EngineTest, RegisterWexBindsTheWidgetClassesOfTheirItems) {
     wexa::Factory::reset();
     wexa::Root::reset();
     JoyStick::reset(); // the widget switched the joystick to UI mode
+}
+
+// The "debug" package's property widgets are bound only in builds with developer tools;
+// without them none of the developer tools' classes exists.
+TEST_F(EngineTest, DebugWidgetsAndToolsExistOnlyWithDeveloperTools) {
+    wexa::Factory::reset();
+    RegisterWex::registerClass();
+    for (const char* url : {"ui://debug/CustomEditorCheckBox", "ui://debug/CustomEditorColor",
+                            "ui://debug/CustomEditorInput", "ui://debug/CustomEditorOption",
+                            "ui://debug/CustomEditorSlider", "ui://debug/CustomEditorTextrue"})
+        EXPECT_EQ(static_cast<bool>(wexa::Factory::creatorFor(url)), static_cast<bool>(HOLE_DEBUG_TOOLS)) << url;
+#if !HOLE_DEBUG_TOOLS
+    for (const char* name : {"FpsGUI", "AnimationControl", "DeathButtonControl", "KillSwitch", "PanelControll",
+                             "PeriodicShake", "QKGoldFingerInputEventTrigger"})
+        EXPECT_FALSE(kestle::ComponentRegistry::find(name)) << name;
+#endif
+    wexa::Factory::reset();
 }

@@ -6,6 +6,9 @@
 #include "platform/kestle/Input.h"
 #include "platform/kestle/Application.h"
 #include "qksdk/Base/QKConfig.h"
+#if HOLE_DEBUG_TOOLS
+#include "qksdk/GoldFinger/QKGoldFingerManager.h"
+#endif
 #include "qksdk/Modulecheck/Common/MCQKBrevil.h"
 #include "qksdk/Tools/QKLog.h"
 #include "qksdk/Tools/QKTools.h"
@@ -55,6 +58,7 @@ void MCQKBrevil::onFrame() {
 void MCQKManager::Init() {
 #if HOLE_DEBUG_TOOLS
     MCQKBrevil::Instance();
+    if (!goldFingerShow) goldFingerShow = [] { GoldFinger::QKGoldFingerManager::Show(); };
     copyRightInfo = Base::QKConfig::getStringValue("s_sdk_common_copyright_str", "");
 #endif
 }

@@ -30,7 +30,7 @@ public:
     // ---- settings: six and eight corner digits ----
     static inline std::string ENTER_CODE_RIGHT = "121122";
     static inline std::string ENTER_CODE_GOLD_FINGER = "21211221";
-    // Opens the SDK debug panel; the panel's manager installs it.
+    // Opens the SDK debug panel: Init installs QKGoldFingerManager::Show unless one is set.
     static inline std::function<void()> goldFingerShow;
 
     // ---- state ----
