@@ -24,7 +24,7 @@ TEST(DemoChannelModes, ANewPlayerUnlocksTheDinosaurModeWithTheSimulatedAd) {
     fs::create_directories(data);
     const std::string script = std::string(HOLE_SOURCE_DIR) + "/assets/input/unlock_dinosaur_mode.json";
     std::string log;
-    const int rc = hole::test::runCommand(quoted(HOLE_GAME_EXE) + " --headless --seed 1 --frames 400 --data " +
+    const int rc = hole::test::runCommand(quoted(HOLE_GAME_EXE) + " --headless --seed 1 --frames 700 --data " +
                                               quoted(data) + " --input '" + script + "'",
                                           data.parent_path() / (data.filename().string() + ".log"), log);
     ASSERT_EQ(rc, 0) << log;

@@ -24,7 +24,7 @@ TEST(OpenGamePanels, TheScriptOpensAndClosesEachPanelFromTheStartPage) {
     fs::create_directories(data);
     const std::string script = std::string(HOLE_SOURCE_DIR) + "/assets/input/open_game_panels.json";
     std::string log;
-    ASSERT_EQ(hole::test::runCommand(quoted(HOLE_GAME_EXE) + " --headless --seed 1 --frames 1300 --data " +
+    ASSERT_EQ(hole::test::runCommand(quoted(HOLE_GAME_EXE) + " --headless --seed 1 --frames 1560 --data " +
                                          quoted(data) + " --input '" + script + "'",
                                      data.parent_path() / (data.filename().string() + ".log"), log),
               0)
