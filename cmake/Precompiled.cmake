@@ -6,13 +6,11 @@
 #   compiles without them, so a header that leans on the precompiled set fails there.
 #   Targets of a few sources gain nothing and are left alone.
 #
-# With ccache as the compiler launcher HOLE_PCH defaults to OFF: the cache already skips
-# repeated work, and it cannot cache a compile that uses a precompiled header unless it is
-# set up for it (sloppiness pch_defines,time_macros).
-set(hole_pch_default ON)
-if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
-  set(hole_pch_default OFF)
-endif()
+# Off by default: measured over the sanitizer builds it saves about a tenth of the
+# compile time, and a compile that uses a precompiled header is not cached by ccache
+# unless ccache is set up for it (sloppiness pch_defines,time_macros). -DHOLE_PCH=ON
+# turns it on.
+set(hole_pch_default OFF)
 option(HOLE_PCH "Precompile the heavy common headers per target" ${hole_pch_default})
 
 set(HOLE_PCH_HEADERS
