@@ -8,7 +8,10 @@
   and its list item CustomVipGiftItem.
 - "egg" (assets/Game/wexa/egg/egg_wex.bytes): the golden egg panel PanelEgg.
 
-The node helpers and the writer are those of the secondary panels' script.
+A package that does not exist yet is written with these items; in one that exists an
+item of the same name is replaced in place and new ones go at the end, so the items
+other scripts add (the pictures of tools/pictures) stay. The node helpers and the
+writer are those of the secondary panels' script.
 
 Run from the repository root:  python3 tools/rewardpanels/make_reward_panels.py [--check]
 """
@@ -16,8 +19,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gamepanels"))
-from make_game_panels import (W, H, WEXA, button, button_item, dump, graph, put, shown_on,  # noqa: E402
-                              sized, sized_buttons, text)
+from make_game_panels import (W, H, WEXA, button, button_item, dump, graph, merged, put,  # noqa: E402
+                              shown_on, sized, sized_buttons, text)
 
 
 def image(name, x, y, w, h, **extra):
@@ -206,7 +209,10 @@ def main():
     check = "--check" in sys.argv[1:]
     ok = True
     for name, doc in PACKAGES.items():
-        ok &= put(os.path.join(WEXA, name, name + "_wex.bytes"), dump(doc, True), check)
+        path = os.path.join(WEXA, name, name + "_wex.bytes")
+        if os.path.exists(path):
+            doc = merged(path, doc["items"])
+        ok &= put(path, dump(doc, True), check)
     return 0 if ok else 1
 
 
