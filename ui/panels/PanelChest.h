@@ -12,7 +12,7 @@
 // Opened by the progression state's chest offer and the main game panel's chest
 // buttons, by name ("PanelChest"), with a PanelChestContext.
 #pragma once
-#include "offers/OfferFrame.h"
+#include "ui/panels/offers/OfferFrame.h"
 
 #include "framework/timer/Timer.h"
 #include "framework/view/PanelBase.h"

@@ -11,7 +11,7 @@
 // Opened by the main game panel by name ("PanelSign"); a PanelSignContext's closeCb runs
 // when the main button closes it.
 #pragma once
-#include "offers/OfferFrame.h"
+#include "ui/panels/offers/OfferFrame.h"
 
 #include "framework/view/PanelBase.h"
 

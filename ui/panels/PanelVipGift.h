@@ -10,7 +10,7 @@
 //
 // Opened by the main game panel by name ("PanelVipGift"), without context.
 #pragma once
-#include "offers/OfferFrame.h"
+#include "ui/panels/offers/OfferFrame.h"
 
 #include "framework/view/PanelBase.h"
 #include "progress/ProgressPanels.h"
