@@ -4,8 +4,10 @@
 #include "ui/widgets/CustomEnergyBar.h"
 #include "ui/widgets/CustomGoldBarMain.h"
 #include "ui/widgets/CustomItemShop.h"
+#include "ui/widgets/CustomItemSign.h"
 #include "ui/widgets/CustomJoyStick.h"
 #include "ui/widgets/CustomNewSkinShopItem.h"
+#include "ui/widgets/CustomVipGiftItem.h"
 
 #if HOLE_DEBUG_TOOLS
 #include "devtools/CustomEditor.h"
@@ -41,6 +43,10 @@ void RegisterWex::registerClass() {
     // The list items of the skin shop and of the older skin list.
     wexa::Factory::bind<CustomItemShop>(CustomItemShop::URL);
     wexa::Factory::bind<CustomNewSkinShopItem>(CustomNewSkinShopItem::URL);
+    // The day items of the sign-in calendar and the VIP gift list item.
+    wexa::Factory::bind<CustomItemSign>(CustomItemSign::URL);
+    wexa::Factory::bind<CustomItemSignLarge>(CustomItemSignLarge::URL);
+    wexa::Factory::bind<CustomVipGiftItem>(CustomVipGiftItem::URL);
 #if HOLE_DEBUG_TOOLS
     devtools::registerWidgets(); // the "debug" package's property widgets
 #endif

@@ -20,7 +20,12 @@ namespace {
 
 std::string dayKey(int iDay) { return std::to_string(iDay); }
 
-bool signedToday(int64_t lastSignTime) { return sup::isOneDay(lastSignTime, sup::nowSecond()); }
+// A signing stamped later than now (the clock was moved back) counts as today's, so
+// turning the clock back does not make another day due.
+bool signedToday(int64_t lastSignTime) {
+    const int64_t now = sup::nowSecond();
+    return lastSignTime > now || sup::isOneDay(lastSignTime, now);
+}
 
 } // namespace
 

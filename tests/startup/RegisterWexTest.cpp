@@ -20,7 +20,8 @@ TEST_F(EngineTest, RegisterWexBindsTheWidgetClassesOfTheirItems) {
     RegisterWex::registerClass();
     for (const char* url : {"ui://pgame/CustomJoyStick", "ui://base/CustomDiamondBarMain", "ui://base/CustomGoldBarMain",
                             "ui://base/CustomEnergyBar", "ui://skin/CustomNewSkinShopItem",
-                            "ui://main/CustomItemShop"})
+                            "ui://main/CustomItemShop", "ui://sign/CustomItemSign",
+                            "ui://sign/CustomItemSignLarge", "ui://vipGift/CustomVipGiftItem"})
         EXPECT_TRUE(wexa::Factory::creatorFor(url)) << url;
     EXPECT_FALSE(wexa::Factory::creatorFor("ui://base/CustomSourceBar"));
     ASSERT_NE(wexa::Package::addPackage("Assets/Game/wexa/pgame/pgame"), nullptr);

@@ -1,9 +1,13 @@
 #include "ui/panels/GamePanels.h"
 
+#include "ui/panels/PanelChest.h"
+#include "ui/panels/PanelEgg.h"
 #include "ui/panels/PanelGuide.h"
 #include "ui/panels/PanelMoreMode.h"
 #include "ui/panels/PanelNewSkinShop.h"
 #include "ui/panels/PanelSetting.h"
+#include "ui/panels/PanelSign.h"
+#include "ui/panels/PanelVipGift.h"
 
 #include "progress/guide/mgrGuide.h"
 
@@ -14,6 +18,11 @@ void registerOpeners() {
     PanelNewSkinShop::registerOpener();
     PanelSetting::registerOpener();
     mgrGuide::setGuidePanel<PanelGuide>();
+    // The reward panels: timed chests, sign-in, the VIP gift and the golden egg.
+    PanelChest::registerOpener();
+    PanelSign::registerOpener();
+    PanelVipGift::registerOpener();
+    PanelEgg::registerOpener();
 }
 
 } // namespace game_panels
