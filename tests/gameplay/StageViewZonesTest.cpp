@@ -3,6 +3,7 @@
 // of the money machine, the letters and each other; and in the first view that has a
 // zone, the base stage's hole driving into it opens the zone's offer by name.
 #include "AdZoneFixture.h"
+#include "ViewAreas.h"
 
 #include "gameplay/adzones/AdDonutTipArea.h"
 #include "gameplay/adzones/AdOfferHitAreas.h"
@@ -23,6 +24,8 @@
 namespace {
 
 using gameplay_test::AdZoneFixture;
+using gameplay_test::Area;
+using gameplay_test::areaOf;
 using kestle::GameObject;
 
 const bool kReset = (hole::test::registerStateReset([] { EatableActiveSet::reset(); }), true);
@@ -39,28 +42,6 @@ const std::map<std::string, std::string> kCommonKinds = {
 };
 
 std::string viewName(int i) { return "common_stage" + std::to_string(i); }
-
-// A box over the ground plane (x, z), in world units.
-struct Area {
-    glm::vec2 lo{1e9f}, hi{-1e9f};
-    void add(const glm::vec3& p) {
-        lo = glm::min(lo, glm::vec2(p.x, p.z));
-        hi = glm::max(hi, glm::vec2(p.x, p.z));
-    }
-    bool overlaps(const Area& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
-};
-
-Area areaOf(const kestle::BoxCollider& box) {
-    Area a;
-    const auto& t = box.gameObject().transform();
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner = box.center() + 0.5f * box.size() *
-                                                    glm::vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f,
-                                                              i & 4 ? 1.0f : -1.0f);
-        a.add(t.transformPoint(corner));
-    }
-    return a;
-}
 
 // The zone nodes a view's file lists: node name to the template it nests.
 std::map<std::string, std::string> zoneNodes(const kestle::Json& view) {

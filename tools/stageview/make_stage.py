@@ -34,6 +34,8 @@ has the markers "CurrLevelStartHolder" (z = -border) and "CurrLevelEndHolder"
 template Assets/Game/res/MoneyMachine.prefab, whose trigger sits at "at"). A zone
 nests the ad-zone template of its kind (Assets/Game/res/adzones/<kind>.prefab), its
 trigger centred on "at"; the common views carry the level-up and prize zones only.
+A description with "series" stands for all the views of a themed mode: see
+themed_views.py.
 """
 import json
 import os
@@ -454,6 +456,11 @@ def outputs():
         if f.endswith(".json"):
             with open(os.path.join(VIEWS, f)) as fh:
                 desc = json.load(fh)
+            if "series" in desc:  # a themed mode's views, one per stage row (themed_views.py)
+                import themed_views
+                for name, doc in themed_views.series(desc, templates):
+                    files[name + ".prefab"] = doc
+                continue
             files[desc["view"] + ".prefab"] = view(desc, templates)
     for key, doc in sorted(templates.items()):
         files[os.path.join("props", key + ".prefab")] = doc
