@@ -18,7 +18,8 @@ and the props. Then come what the themed views add:
     whose swallowing sets them walking; their walk stays inside x -32..33, z -10..50,
     so a walking view's border must hold that area;
   - the walls in the theme's colour;
-  - with "lane" in the theme ({"count": n, "from": z, "walkers": n}), a first view to
+  - with "lane" in the theme ({"count": n, "from": z, "walkers": n, "large": [type-2
+    count, type-3 count]}), a first view to
     learn on: n small props in a lane of three straight ahead of the start, fewer
     props in all, so that the first hole reaches the percentages on one load.
 Most of a view's weight (eat types) is of type 1 with no tornado level, so that the
@@ -134,7 +135,8 @@ def describe(series, theme, index, name):
         # the letters beyond it, few enough that the first hole's load reaches the
         # percentages without a trip to the money machine.
         lane = theme["lane"]
-        counts = {1: lane["count"], 2: 2, 3: 1}
+        large = lane.get("large", [2, 1])
+        counts = {1: lane["count"], 2: large[0], 3: large[1]}
         small = theme.get("small", 0.6)
         z0 = lane.get("from", 4.0)
         for k in range(lane["count"]):
