@@ -1,7 +1,8 @@
-// The ad zones of the common stage views as written by the stage tool: each view's zones
-// are common-mode kinds nested from their templates, inside the view's walls and clear
-// of the money machine, the letters and each other; and in the first view that has a
-// zone, the base stage's hole driving into it opens the zone's offer by name.
+// The ad zones and skin showcases of the common stage views as written by the stage
+// tool: each view's zones are common-mode kinds nested from their templates, inside the
+// view's walls and clear of the money machine, the letters, the showcases and each
+// other; and in the first view that has a zone, the base stage's hole driving into it
+// opens the zone's offer by name.
 #include "AdZoneFixture.h"
 #include "ViewAreas.h"
 
@@ -11,6 +12,8 @@
 #include "gameplay/joystick/JoyStick.h"
 #include "gameplay/money/MoneyMachineScript.h"
 #include "gameplay/props/EatableNextScript.h"
+#include "gameplay/showcase/AdSkinHolder.h"
+#include "gameplay/showcase/AdSkinRandomHolder.h"
 #include "gameplay/stage/stageBase.h"
 
 #include "framework/config/cop_db.h"
@@ -69,8 +72,8 @@ protected:
     }
 };
 
-TEST_F(StageViewZones, CommonViewZonesAreCommonKindsFromTheirTemplatesAndKeepClear) {
-    int withZones = 0;
+TEST_F(StageViewZones, CommonViewZonesAndShowcasesAreFromTheirTemplatesAndKeepClear) {
+    int withZones = 0, withShowcases = 0;
     for (int i = 1; i <= kCommonViews; ++i) {
         SCOPED_TRACE(viewName(i));
         auto t = view(i);
@@ -97,6 +100,21 @@ TEST_F(StageViewZones, CommonViewZonesAreCommonKindsFromTheirTemplatesAndKeepCle
             keepClear.emplace_back("the letter " + letter->gameObject().name(),
                                    areaOf(*letter->gameObject().getComponent<kestle::BoxCollider>()));
 
+        // Skin showcases stand inside the walls, clear of the machine and the letters.
+        std::vector<kestle::BoxCollider*> showcases;
+        for (auto* s : v->getComponentsInChildren<AdSkinHolder>(true))
+            showcases.push_back(s->gameObject().getComponent<kestle::BoxCollider>());
+        for (auto* s : v->getComponentsInChildren<AdSkinRandomHolder>(true))
+            showcases.push_back(s->gameObject().getComponent<kestle::BoxCollider>());
+        withShowcases += showcases.empty() ? 0 : 1;
+        for (auto* box : showcases) {
+            ASSERT_TRUE(box && box->isTrigger());
+            const Area a = areaOf(*box);
+            EXPECT_TRUE(a.inside(border)) << box->gameObject().name();
+            for (const auto& [what, other] : keepClear) EXPECT_FALSE(a.overlaps(other)) << what;
+            keepClear.emplace_back(box->gameObject().name(), a);
+        }
+
         auto zones = v->getComponentsInChildren<AdOfferHitArea>(true);
         EXPECT_EQ(zones.size(), nodes.size());
         withZones += zones.empty() ? 0 : 1;
@@ -117,6 +135,7 @@ TEST_F(StageViewZones, CommonViewZonesAreCommonKindsFromTheirTemplatesAndKeepCle
         kestle::destroyImmediate(v);
     }
     EXPECT_GT(withZones, 0);
+    EXPECT_GT(withShowcases, 0);
 }
 
 TEST_F(StageViewZones, HoleDrivingIntoTheFirstPlacedZoneOpensItsOffer) {

@@ -27,7 +27,9 @@ A view description lists its props compactly; see views/common_stage1.json:
    "rows": [{"type": 1, "colour": 2, "from": [x, z], "step": [dx, dz], "count": 8}],
    "broken": [{"at": [x, z], "parts": 4, "type": 1, "colour": 3}],
    "grinder": {"at": [x, z]},
-   "zones": [{"kind": "AdCapacityHitArea", "at": [x, z]}, ...]}
+   "zones": [{"kind": "AdCapacityHitArea", "at": [x, z]}, ...],
+   "showcases": [{"kind": "AdSkinHolder", "skin": id, "at": [x, z]},
+                 {"kind": "AdSkinRandomHolder", "at": [x, z]}]}
 Placeholder meshes are the engine's primitives, coloured by colour type. Every view
 has the markers "CurrLevelStartHolder" (z = -border) and "CurrLevelEndHolder"
 (z = border), the bridge from the end marker, and a money machine (the nested
@@ -432,6 +434,9 @@ def view(desc, templates):
         children.append(machine(UPGRADE_MACHINE, "UpgradeArea", desc["upgrade"]["at"]))
     if "zones" in desc:
         children.append(zones(desc))
+    if "showcases" in desc:  # skin showcases (themed_views.showcases)
+        import themed_views
+        children.append(themed_views.showcases(desc["showcases"]))
     if "grinder" in desc:
         x, z = desc["grinder"]["at"]
         belt = shape("belt", "box", "#404040", (0, 0.05, 0), (2, 0.1, 4))

@@ -227,17 +227,32 @@ def concert_node(name, at, egg):
     return node
 
 
+def showcases(entries):
+    """A view's "showcases" node: [{"kind": "AdSkinHolder", "skin": id, "at": [x, z]} or
+    {"kind": "AdSkinRandomHolder", "at": [x, z]}, ...]."""
+    holders = []
+    for e in entries:
+        same = [o for o in entries if o["kind"] == e["kind"]]
+        name = e["kind"] if len(same) == 1 else "%s%d" % (e["kind"], same.index(e))
+        if e["kind"] == "AdSkinHolder":
+            holders.append(showcase_node(name, e["skin"], e["at"], "showcases/" + name))
+        elif e["kind"] == "AdSkinRandomHolder":
+            x, z = e["at"]
+            holders.append({"template": SHOWCASE, "name": name, "transform": {"position": [x, 0, z]}})
+        else:
+            raise SystemExit("unknown showcase kind %r" % e["kind"])
+    return {"name": "showcases", "children": holders}
+
+
 def finish(doc, desc, theme):
     """Adds to a written view what the themed views hold beyond the common ones."""
     children = {c["name"]: c for c in doc["children"]}
     for wall in children["mapBorder"]["children"]:
         wall["components"][1]["fields"]["materials"] = [make_stage.material(wall["name"] + "Mat", theme["walls"])]
-    holders = [showcase_node("AdSkinHolder", desc["showcase"]["skin"], desc["showcase"]["at"],
-                             "showcases/AdSkinHolder")]
+    entries = [{"kind": "AdSkinHolder", "skin": desc["showcase"]["skin"], "at": desc["showcase"]["at"]}]
     if "randomShowcase" in desc:
-        x, z = desc["randomShowcase"]["at"]
-        holders.append({"template": SHOWCASE, "name": "AdSkinRandomHolder", "transform": {"position": [x, 0, z]}})
-    doc["children"].append({"name": "showcases", "children": holders})
+        entries.append({"kind": "AdSkinRandomHolder", "at": desc["randomShowcase"]["at"]})
+    doc["children"].append(showcases(entries))
     if "egg" in desc:
         props = children["props"]["children"]
         props.append(concert_node("concertEgg", desc["egg"]["at"], True))
