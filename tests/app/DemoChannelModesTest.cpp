@@ -37,7 +37,7 @@ TEST(DemoChannelModes, ANewPlayerUnlocksTheDinosaurModeWithTheSimulatedAd) {
     ASSERT_NE(loaded, std::string::npos) << log;
     EXPECT_LT(asked, shown);
     // A mode without views is never offered, so none of theirs is asked for or loaded.
-    EXPECT_EQ(log.find("HaiDao_stage1"), std::string::npos);
+    EXPECT_EQ(log.find("Summer_stage1"), std::string::npos);
     EXPECT_EQ(log.find("MainGame_stage1"), std::string::npos);
 
     // The save's bag: the dinosaur mode's lock item is taken, another mode's stays.

@@ -1,8 +1,10 @@
-// The ad zones of the common stage views as written by the stage tool: each view's zones
-// are common-mode kinds nested from their templates, inside the view's walls and clear
-// of the money machine, the letters and each other; and in the first view that has a
-// zone, the base stage's hole driving into it opens the zone's offer by name.
+// The ad zones and skin showcases of the common stage views as written by the stage
+// tool: each view's zones are common-mode kinds nested from their templates, inside the
+// view's walls and clear of the money machine, the letters, the showcases and each
+// other; and in the first view that has a zone, the base stage's hole driving into it
+// opens the zone's offer by name.
 #include "AdZoneFixture.h"
+#include "ViewAreas.h"
 
 #include "gameplay/adzones/AdDonutTipArea.h"
 #include "gameplay/adzones/AdOfferHitAreas.h"
@@ -10,6 +12,8 @@
 #include "gameplay/joystick/JoyStick.h"
 #include "gameplay/money/MoneyMachineScript.h"
 #include "gameplay/props/EatableNextScript.h"
+#include "gameplay/showcase/AdSkinHolder.h"
+#include "gameplay/showcase/AdSkinRandomHolder.h"
 #include "gameplay/stage/stageBase.h"
 
 #include "framework/config/cop_db.h"
@@ -23,6 +27,8 @@
 namespace {
 
 using gameplay_test::AdZoneFixture;
+using gameplay_test::Area;
+using gameplay_test::areaOf;
 using kestle::GameObject;
 
 const bool kReset = (hole::test::registerStateReset([] { EatableActiveSet::reset(); }), true);
@@ -39,28 +45,6 @@ const std::map<std::string, std::string> kCommonKinds = {
 };
 
 std::string viewName(int i) { return "common_stage" + std::to_string(i); }
-
-// A box over the ground plane (x, z), in world units.
-struct Area {
-    glm::vec2 lo{1e9f}, hi{-1e9f};
-    void add(const glm::vec3& p) {
-        lo = glm::min(lo, glm::vec2(p.x, p.z));
-        hi = glm::max(hi, glm::vec2(p.x, p.z));
-    }
-    bool overlaps(const Area& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
-};
-
-Area areaOf(const kestle::BoxCollider& box) {
-    Area a;
-    const auto& t = box.gameObject().transform();
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner = box.center() + 0.5f * box.size() *
-                                                    glm::vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f,
-                                                              i & 4 ? 1.0f : -1.0f);
-        a.add(t.transformPoint(corner));
-    }
-    return a;
-}
 
 // The zone nodes a view's file lists: node name to the template it nests.
 std::map<std::string, std::string> zoneNodes(const kestle::Json& view) {
@@ -88,8 +72,8 @@ protected:
     }
 };
 
-TEST_F(StageViewZones, CommonViewZonesAreCommonKindsFromTheirTemplatesAndKeepClear) {
-    int withZones = 0;
+TEST_F(StageViewZones, CommonViewZonesAndShowcasesAreFromTheirTemplatesAndKeepClear) {
+    int withZones = 0, withShowcases = 0;
     for (int i = 1; i <= kCommonViews; ++i) {
         SCOPED_TRACE(viewName(i));
         auto t = view(i);
@@ -116,6 +100,21 @@ TEST_F(StageViewZones, CommonViewZonesAreCommonKindsFromTheirTemplatesAndKeepCle
             keepClear.emplace_back("the letter " + letter->gameObject().name(),
                                    areaOf(*letter->gameObject().getComponent<kestle::BoxCollider>()));
 
+        // Skin showcases stand inside the walls, clear of the machine and the letters.
+        std::vector<kestle::BoxCollider*> showcases;
+        for (auto* s : v->getComponentsInChildren<AdSkinHolder>(true))
+            showcases.push_back(s->gameObject().getComponent<kestle::BoxCollider>());
+        for (auto* s : v->getComponentsInChildren<AdSkinRandomHolder>(true))
+            showcases.push_back(s->gameObject().getComponent<kestle::BoxCollider>());
+        withShowcases += showcases.empty() ? 0 : 1;
+        for (auto* box : showcases) {
+            ASSERT_TRUE(box && box->isTrigger());
+            const Area a = areaOf(*box);
+            EXPECT_TRUE(a.inside(border)) << box->gameObject().name();
+            for (const auto& [what, other] : keepClear) EXPECT_FALSE(a.overlaps(other)) << what;
+            keepClear.emplace_back(box->gameObject().name(), a);
+        }
+
         auto zones = v->getComponentsInChildren<AdOfferHitArea>(true);
         EXPECT_EQ(zones.size(), nodes.size());
         withZones += zones.empty() ? 0 : 1;
@@ -136,6 +135,7 @@ TEST_F(StageViewZones, CommonViewZonesAreCommonKindsFromTheirTemplatesAndKeepCle
         kestle::destroyImmediate(v);
     }
     EXPECT_GT(withZones, 0);
+    EXPECT_GT(withShowcases, 0);
 }
 
 TEST_F(StageViewZones, HoleDrivingIntoTheFirstPlacedZoneOpensItsOffer) {

@@ -27,13 +27,17 @@ A view description lists its props compactly; see views/common_stage1.json:
    "rows": [{"type": 1, "colour": 2, "from": [x, z], "step": [dx, dz], "count": 8}],
    "broken": [{"at": [x, z], "parts": 4, "type": 1, "colour": 3}],
    "grinder": {"at": [x, z]},
-   "zones": [{"kind": "AdCapacityHitArea", "at": [x, z]}, ...]}
+   "zones": [{"kind": "AdCapacityHitArea", "at": [x, z]}, ...],
+   "showcases": [{"kind": "AdSkinHolder", "skin": id, "at": [x, z]},
+                 {"kind": "AdSkinRandomHolder", "at": [x, z]}]}
 Placeholder meshes are the engine's primitives, coloured by colour type. Every view
 has the markers "CurrLevelStartHolder" (z = -border) and "CurrLevelEndHolder"
 (z = border), the bridge from the end marker, and a money machine (the nested
 template Assets/Game/res/MoneyMachine.prefab, whose trigger sits at "at"). A zone
 nests the ad-zone template of its kind (Assets/Game/res/adzones/<kind>.prefab), its
 trigger centred on "at"; the common views carry the level-up and prize zones only.
+A description with "series" stands for all the views of a themed mode: see
+themed_views.py.
 """
 import json
 import math
@@ -460,6 +464,9 @@ def view(desc, templates):
         children.append(machine(UPGRADE_MACHINE, "UpgradeArea", desc["upgrade"]["at"]))
     if "zones" in desc:
         children.append(zones(desc))
+    if "showcases" in desc:  # skin showcases (themed_views.showcases)
+        import themed_views
+        children.append(themed_views.showcases(desc["showcases"]))
     if "grinder" in desc:
         x, z = desc["grinder"]["at"]
         belt = shape("belt", "box", "#404040", (0, 0.05, 0), (2, 0.1, 4))
@@ -484,6 +491,11 @@ def outputs():
         if f.endswith(".json"):
             with open(os.path.join(VIEWS, f)) as fh:
                 desc = json.load(fh)
+            if "series" in desc:  # a themed mode's views, one per stage row (themed_views.py)
+                import themed_views
+                for name, doc in themed_views.series(desc, templates):
+                    files[name + ".prefab"] = doc
+                continue
             files[desc["view"] + ".prefab"] = view(desc, templates)
     for key, doc in sorted(templates.items()):
         files[os.path.join("props", key + ".prefab")] = doc
