@@ -15,6 +15,11 @@ public:
     bool isListenerValid() override { return !isDestroyed(); }
     // Called when the view is ready and when the player continues after the bridge.
     virtual void adaptCamera() {}
+    // Modes that replace the hole by objects of their own (the shooter mode's units)
+    // name the object the hole root and the camera rig stand on, and build their stage
+    // once the controller has placed the view.
+    virtual kestle::GameObject* coinShootRoot() { return nullptr; }
+    virtual void initStage() {}
 
     kestle::Handle<kestle::GameObject> brigeObject;
     kestle::Handle<kestle::GameObject> mapBorderObject;

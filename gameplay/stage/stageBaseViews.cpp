@@ -656,4 +656,12 @@ void stageBase::tryAdaptCoinShoot() {
         t.setLocalEulerAngles(e);
         t.setLocalPosition({t.localPosition().x, 13.69f, -9.39f});
     }
+    auto* view = viewScript(currStageViewObject.get());
+    if (!view) return;
+    if (auto* units = view->coinShootRoot()) {
+        const glm::vec3 at = units->transform().position();
+        if (auto* role = mainRole.get()) role->transform().setPosition(at);
+        if (auto* rig = mainCameraObject.get()) rig->transform().setPosition(at);
+    }
+    view->initStage();
 }

@@ -65,6 +65,7 @@ const std::map<std::string, Handler>& clickHandlers() {
             {"buttonLvupPower", &PanelGame::on_click_buttonLvupPower},
         };
         h.insert(PanelGame::adButtonClicks().begin(), PanelGame::adButtonClicks().end());
+        h.insert(PanelGame::shootButtonClicks().begin(), PanelGame::shootButtonClicks().end());
         return h;
     }();
     return m;
@@ -296,7 +297,7 @@ const std::vector<PanelGame::MessageRegistration>& PanelGame::messageTable() {
         {"MSG_VERRIN_GAME_FAIL", "onMsgVerrinGameFail", nullptr},
         {"MSG_VERRIN_GAME_SUC", "onMsgVerrinGameSuc", nullptr},
         {"MSG_MAIN_GAME_KEY_EATED", "onMsgMainGameKeyEated", &P::onMsgMainGameKeyEated},
-        {"MSG_SHOOTER_KILLED_MONST_PROGRESS_CHANGED", "onShooterKilledMonstProgressChanged", nullptr},
+        {"MSG_SHOOTER_KILLED_MONST_PROGRESS_CHANGED", "onShooterKilledMonstProgressChanged", &P::onShooterKilledMonstProgressChanged},
         {"MSG_SHOW_GAME_MODE_COM", "onMsgShowGameModeCom", &P::onMsgShowGameModeCom},
     };
     return table;

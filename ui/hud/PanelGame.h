@@ -45,6 +45,7 @@
 #include <vector>
 
 class TaskManager;
+class ShooterLevelViewScript;
 
 class PanelGame : public PanelBase {
 public:
@@ -233,8 +234,29 @@ public:
     // ---- displays of the boss-fight and mode HUDs ----------------------------------------
     // (those HUDs are not built: each leaves its nodes as they are)
     void refreshAttempInfo() {}
-    void refreshShootBtnsStatus() {}
-    void refreshShooterKillMonsterProgress() {}
+    // ---- the shooter mode's unit buttons and kill counter (PanelGameShooter.cpp) -------
+    // bIngoreCost: paid by a rewarded ad, nothing is charged.
+    void refreshShootBtnsStatus();
+    void refreshShootAddUnit();
+    void refreshShootMergeUnit();
+    void refreshShootBiggerUnit();
+    void refreshShootFasterUnit();
+    void doClickShootAddUnit(bool bIngoreCost);
+    void doClickShootMergeUnit(bool bIngoreCost);
+    void doClickUpgradeShootBiggerUnit(bool bIngoreCost, int addLv);
+    void doClickUpgradeShootFasterUnit(bool bIngoreCost, int addLv);
+    void on_click_buttonShootAddUnit();
+    void on_click_buttonShootMergeUnit();
+    void on_click_buttonShootBiggerUnit();
+    void on_click_buttonShootFasterUnit();
+    static const std::map<std::string, void (PanelGame::*)()>& shootButtonClicks();
+    void onShooterKilledMonstProgressChanged(const std::any& data);
+    void refreshShooterKillMonsterProgress();
+    // The shooter price for ratio level L and price factor f on the showing stage.
+    static std::optional<ItemMoney> shootPrice(int ratioLevel, int factor);
+    // The shooter view of the current stage, or null when the base stage, its
+    // controller or the view is missing.
+    ShooterLevelViewScript* shooterView() const;
     // ---- chest and channel buttons (PanelGameChannel.cpp) -------------------------------
     // The toast when a finished recording is too short to share.
     static constexpr const char* SHORT_RECORDING_TEXT_HEAD = "录屏时长不足";

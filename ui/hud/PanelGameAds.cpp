@@ -14,8 +14,6 @@
 //   - a mode unlocked by its ad starts only once its lock item is 0;
 //   - the prize box opens for free by the key count (3 or more), which its "adIcon"
 //     mark mirrors; key marks above the count are hidden;
-//   - the shooter unit rewards count their statistics but change no unit: the shooter
-//     controls are not part of this panel yet.
 #include "ui/hud/PanelGame.h"
 #include "ui/hud/PanelPrizeContext.h"
 #include "ui/panels/mgrAlert.h"
@@ -97,11 +95,14 @@ const std::vector<AdvReward>& rewardTable() {
                  if (mItem::Inst) mItem::Inst->subItem("702", 1, -1);
                  post("MSG_AD_DOUBLE_HOLE_SCALE");
              }},
-        // The shooter unit operations live with the shooter controls, not built here.
-        {.points = {"shoot_coin_add_unit"}, .shownAs = "shoot_coin_add_unit", .statistic = "90000"},
-        {.points = {"shoot_coin_merge_unit"}, .shownAs = "shoot_coin_merge_unit", .statistic = "90000"},
-        {.points = {"shoot_coin_add_scale"}, .shownAs = "shoot_coin_add_scale", .statistic = "90000"},
-        {.points = {"shoot_coin_add_speed"}, .shownAs = "shoot_coin_add_speed", .statistic = "90000"},
+        {.points = {"shoot_coin_add_unit"}, .shownAs = "shoot_coin_add_unit", .statistic = "90000",
+         .more = [](P& p, E) { p.doClickShootAddUnit(true); }},
+        {.points = {"shoot_coin_merge_unit"}, .shownAs = "shoot_coin_merge_unit", .statistic = "90000",
+         .more = [](P& p, E) { p.doClickShootMergeUnit(true); }},
+        {.points = {"shoot_coin_add_scale"}, .shownAs = "shoot_coin_add_scale", .statistic = "90000",
+         .more = [](P& p, E) { p.doClickUpgradeShootBiggerUnit(true, 1); }},
+        {.points = {"shoot_coin_add_speed"}, .shownAs = "shoot_coin_add_speed", .statistic = "90000",
+         .more = [](P& p, E) { p.doClickUpgradeShootFasterUnit(true, 1); }},
         {.points = {"shoot_coin_auto_press_speed"}, .shownAs = "shoot_coin_auto_press_speed", .statistic = "90000",
          .takeItem = "708", .posts = {"MSG_AD_SHOOT_COIN_AUTO_PRESS_SPEED"}},
         {.points = {"up_sold_money"}, .shownAs = "up_sold_money", .statistic = "90000", .takeItem = "703"},
