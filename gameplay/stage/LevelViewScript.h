@@ -15,6 +15,9 @@ public:
     bool isListenerValid() override { return !isDestroyed(); }
     // Called when the view is ready and when the player continues after the bridge.
     virtual void adaptCamera() {}
+    // Called after every load of the view in the modes that place the hole themselves
+    // (the small-man and flying-saucer modes).
+    virtual void adaptHolePosAndCamera() {}
 
     kestle::Handle<kestle::GameObject> brigeObject;
     kestle::Handle<kestle::GameObject> mapBorderObject;
