@@ -4,6 +4,7 @@
 
 #include "framework/event/QKEventDispatcher.h"
 #include "platform/kestle/ComponentRegistry.h"
+#include "platform/kestle/Log.h"
 
 KESTLE_COMPONENT(SmallManLevelView2801Script) { field::describeFieldView(c); }
 
@@ -23,6 +24,7 @@ void SmallManLevelView2801Script::spawnAfterStart() {
     for (int i = 0; i < field::kFieldCount; ++i)
         initSmallMan(field::drawLevel(weights), field::smallManFieldPos(hole, area), false, false);
     initLevel5SmallManInCourt();
+    kestle::Log::info("smallman: " + std::to_string(liveManCount()) + " men on the field");
 }
 
 void SmallManLevelView2801Script::calculateTime() {
@@ -44,6 +46,7 @@ void SmallManLevelView2801Script::onMsgModeStart() {
     calculateTime();
     bStarted = true;
     startAllWalks(false);
+    kestle::Log::info("smallman: the clock runs, " + std::to_string(maxTimeCount - goneTimeCount) + " s");
     if (inGameRegistered_) return;
     inGameRegistered_ = true;
     using D = QKEventDispatcher;
@@ -60,6 +63,7 @@ void SmallManLevelView2801Script::onMsgGameRevive() {
     goneTimeCount = clock.gone;
     calculateTime();
     startAllWalks(true);
+    kestle::Log::info("smallman: 30 s more, " + std::to_string(maxTimeCount - goneTimeCount) + " s left");
 }
 
 void SmallManLevelView2801Script::onMsgPauseLeftTime() {
