@@ -4,7 +4,7 @@
 // holds him and is destroyed only after the load has let him go.
 #include "modes/smallman/SmallManLevelView2801Script.h"
 
-#include "tests/gameplay/StageViewsFixture.h"
+#include "tests/modes/ModeViewFixture.h"
 
 #include "gameplay/hole/playerHoleRealScript.h"
 #include "gameplay/hole/playerHoleScript.h"
@@ -14,21 +14,15 @@
 
 namespace {
 
-class SmallManView : public gameplay_test::StageViewsFixture {
+class SmallManView : public modes_test::ModeViewFixture {
 protected:
     void SetUp() override {
         StageViewsFixture::SetUp();
-        std::string cfg = config();
-        const std::string rows = R"("stage_view_db": {)";
-        cfg.replace(cfg.find(rows), rows.size(),
-                    rows + R"("1901": {"id": "1901", "mode": 18, "currModeStageRealId": "1", "openYear": 2020,
-                    "openMonth": 1, "openDay": 1, "prefabName": "XiaoRen_stage1"},)");
-        const std::string men = R"("small_man_db": {"1": {"id": "1", "speed": 1.3, "exp": 2, "score": 10, "weight": 50},
-            "2": {"id": "2", "speed": 1.6, "exp": 4, "score": 20, "weight": 40},
-            "5": {"id": "5", "speed": 2.5, "exp": 10, "score": 50, "weight": 10}},)";
-        cfg.insert(cfg.find(rows), men);
-        progress_test::loadConfig(cfg);
-        mgrGame::usingModeId = 18;
+        useMode(18, R"("1901": {"id": "1901", "mode": 18, "currModeStageRealId": "1", "openYear": 2020,
+                    "openMonth": 1, "openDay": 1, "prefabName": "XiaoRen_stage1"})",
+                R"("small_man_db": {"1": {"id": "1", "speed": 1.3, "exp": 2, "score": 10, "weight": 50},
+                    "2": {"id": "2", "speed": 1.6, "exp": 4, "score": 20, "weight": 40},
+                    "5": {"id": "5", "speed": 2.5, "exp": 10, "score": 50, "weight": 10}})");
     }
     SmallManLevelView2801Script* view() const {
         return viewObj() ? viewObj()->getComponent<SmallManLevelView2801Script>() : nullptr;

@@ -3,7 +3,7 @@
 // the revive fills the energy and tells the HUD.
 #include "modes/ufo/UFOLevelView2901Script.h"
 
-#include "tests/gameplay/StageViewsFixture.h"
+#include "tests/modes/ModeViewFixture.h"
 
 #include "progress/mgrGame.h"
 
@@ -12,19 +12,14 @@
 
 namespace {
 
-class UFOView : public gameplay_test::StageViewsFixture {
+class UFOView : public modes_test::ModeViewFixture {
 protected:
     void SetUp() override {
         StageViewsFixture::SetUp();
-        std::string cfg = config();
-        const std::string rows = R"("stage_view_db": {)";
-        cfg.replace(cfg.find(rows), rows.size(),
-                    rows + R"("2001": {"id": "2001", "mode": 19, "currModeStageRealId": "1", "openYear": 2020,
-                    "openMonth": 1, "openDay": 1, "prefabName": "UFO_stage1"},)");
-        cfg.insert(cfg.find(rows), R"("ufo_small_man_db": {"1": {"id": "1", "weight": 60, "highLevelWeight": 10},
-            "2": {"id": "2", "weight": 40, "highLevelWeight": 90}},)");
-        progress_test::loadConfig(cfg);
-        mgrGame::usingModeId = 19;
+        useMode(19, R"("2001": {"id": "2001", "mode": 19, "currModeStageRealId": "1", "openYear": 2020,
+                    "openMonth": 1, "openDay": 1, "prefabName": "UFO_stage1"})",
+                R"("ufo_small_man_db": {"1": {"id": "1", "weight": 60, "highLevelWeight": 10},
+                    "2": {"id": "2", "weight": 40, "highLevelWeight": 90}})");
         mgrGame::iEnergyUFO = 100;
         mgrGame::iRunTimeUFO = 0;
     }
