@@ -26,8 +26,8 @@ TEST(SkinShopWindow, TheScreenshotShowsTheShopsFrameTabsAndSkins) {
     const std::string shot = (work / "shop.png").string();
     const std::string script = std::string(HOLE_SOURCE_DIR) + "/assets/input/open_game_panels.json";
     std::string appLog;
-    // Frame 400 (6.7 s): the shop opened at 5 s and closes at 7 s.
-    const int rc = runAppInWindow(work, "save", "--frames 400 --input '" + script + "' --screenshot " + hole::test::quoted(shot),
+    // Frame 550 (9.2 s): the shop opened at 7.5 s and closes at 9.5 s.
+    const int rc = runAppInWindow(work, "save", "--frames 550 --input '" + script + "' --screenshot " + hole::test::quoted(shot),
                                   appLog);
     ASSERT_EQ(rc, 0) << appLog;
     ASSERT_NE(appLog.find("打开:ui://skin/PanelNewSkinShop True"), std::string::npos) << appLog;
