@@ -68,6 +68,7 @@ constexpr RangeRule kRangeRules[] = {
     {"prize_dialog_time", 0, 86400, 2},  // [cooldown s, seconds since start-up]
     {"do_not_show_ad", 0, 31, 0},        // game modes
     {"mode18_add_time_count", -1, 1000, 1}, // -1: never
+    {"mode18_game_time", 0, 3600, 1},       // seconds; 0 keeps the view's length
 };
 
 const RangeRule* rangeRuleOf(std::string_view name) {

@@ -20,6 +20,9 @@ public:
     // once the controller has placed the view.
     virtual kestle::GameObject* coinShootRoot() { return nullptr; }
     virtual void initStage() {}
+    // Called after every load of the view in the modes that place the hole themselves
+    // (the small-man and flying-saucer modes).
+    virtual void adaptHolePosAndCamera() {}
 
     kestle::Handle<kestle::GameObject> brigeObject;
     kestle::Handle<kestle::GameObject> mapBorderObject;

@@ -3,9 +3,11 @@
 // name (ProgressPanels::registerPanel); the controller opens them by name. Each panel
 // runs its `callback` once, when the player leaves it.
 #pragma once
+#include "framework/utils/Callbacks.h"
 #include "progress/ItemMoney.h"
 
 #include <functional>
+#include <utility>
 
 // The stage result popup: pays `itemMoney` (normalised) and then runs `callback`.
 struct PanelResultSuccessContext {
@@ -18,7 +20,27 @@ struct PanelDuiZhanSucContext {
     std::function<void()> callback;
 };
 
+// The small-man add-time offer: what runs when the player declines.
+struct PanelAddTimeSmallManContext {
+    std::function<void()> callback;
+    PanelAddTimeSmallManContext() = default;
+    explicit PanelAddTimeSmallManContext(std::function<void()> cb) : callback(std::move(cb)) {}
+};
+
+// The flying-saucer revive: what runs after a revive, and after a decline or the end of
+// the countdown.
+struct PanelMode19ReviveContext {
+    EmptyCallback reviveCallback;
+    EmptyCallback closeCallback;
+    PanelMode19ReviveContext() = default;
+    PanelMode19ReviveContext(EmptyCallback revive, EmptyCallback close)
+        : reviveCallback(std::move(revive)), closeCallback(std::move(close)) {}
+};
+
 namespace stage_panels {
 inline constexpr const char* PANEL_RESULT_SUCCESS = "PanelResultSuccess";
 inline constexpr const char* PANEL_DUI_ZHAN_SUC = "PanelDuiZhanSuc";
+inline constexpr const char* PANEL_SUPER_REVIVE = "PanelSuperRevive";
+inline constexpr const char* PANEL_ADD_TIME_SMALL_MAN = "PanelAddTimeSmallMan";
+inline constexpr const char* PANEL_MODE19_REVIVE = "PanelMode19Revive";
 } // namespace stage_panels

@@ -163,6 +163,7 @@ void stageBase::registerMessages() {
     D::RegisterEvent("MSG_START_MOVE_TO_NEXT", this, [this](const std::any&) { bHoleAutoMoving = true; });
     D::RegisterEvent("MSG_COMPLETE_MOVE_TO_NEXT", this, [this](const std::any&) { bHoleAutoMoving = false; });
     D::RegisterEvent("MSG_CHANGE_HOLE_SCALE_VIEW", this, [this](const std::any&) { adaptHoleScale(true, true, false); });
+    registerModeEnds();
 }
 
 bool stageBase::isStageEndDue() const {

@@ -137,6 +137,23 @@ public:
     void onGameModeChanged();
     void onBackToStartPage();
 
+    // --- the ends of the battle, small-man and flying-saucer modes (stageBaseModes.cpp)
+    // Battle lost: its clock pauses and the super revive opens.
+    void duiZhanFaild();
+    // Battle won: the win banner, then the stage is reset.
+    void onDuiZhanSuc();
+    // The small-man clock ran out: the clock pauses and the hole stops; an add-time
+    // offer opens while the play has offers left, else the game ends with the score.
+    void onMsgSmallManNonLeftTime();
+    // The saucer's energy is gone: a revive offer when its ad point allows one, else the
+    // game ends with the score.
+    void onMsgUFONonEnergy();
+    // Whether the clock's end gets another add-time offer after `alerted` of them: the
+    // remote mode18_add_time_count is the number of offers in a play (-1 and 0: none).
+    static bool offersMoreSmallManTime(int alerted);
+    // The game-over dialog of modes 18 and 19 ("游戏结束，你本次得分" + score).
+    static std::string gameOverText(int score);
+
     // The seconds a stage end waits for a next view that is still loading before it
     // falls back to the current stage's view.
     static constexpr float kNextViewWaitSeconds = 15.0f;
@@ -162,6 +179,9 @@ public:
 
 private:
     void registerMessages();
+    void registerModeEnds();
+    void endSmallManGame();
+    void endUFOGame();
     // Whether movement runs this frame (the gates of the frame, before the joystick).
     bool inPlay() const;
     kestle::GameObject* mainCamera() const;

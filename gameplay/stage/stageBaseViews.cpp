@@ -617,6 +617,8 @@ void stageBase::finishViewLoad(bool modeChange) {
     if (modeChange)
         if (auto* role = mainRole.get()) role->setActive(true);
     resetHoleAndCamera();
+    if (mgrGame::usingModeId == 18 || mgrGame::usingModeId == 19)
+        if (auto* v = viewScript(currStageViewObject.get())) v->adaptHolePosAndCamera();
     adaptHoleScale(false, false, false);
     if (modeChange) tryAdaptDonutHoleScale(true);
     tryAdaptCoinShoot();

@@ -8,6 +8,8 @@ Outputs, under assets/Game/res/:
   smallMan/SmallMan_lv<N>.json   mode 18's small man of level N (1-5)
   ufoMan/UFOMan_lv<N>.json       mode 19's small man of level N (1-5)
   stage/KongLong_stage1.prefab   mode 15's stage view: three roaming areas, dinosaurs
+  stage/<view>.prefab            the walker fields of modes 18 and 19, one per
+                                 description under tools/stageview/views/modes/
 
 A walker's area corners are objects of the view it walks in: a mode view embeds
 walker(kind, level, lb, rt) with its field corners as references; the standalone
@@ -90,6 +92,53 @@ def dinosaur_view(templates):
     return v
 
 
+MODE_VIEWS = os.path.join(make_stage.VIEWS, "modes")
+
+
+def point(name, x, z):
+    return {"name": name, "transform": {"position": [x, 0, z]}}
+
+
+def field_view(desc, templates):
+    """A walker field: the common view's border, props and (unused) bridge and letters,
+    without machines, plus the field corners, the hole's six start points, the five
+    court points, the ring holder, the men's holder and one inactive walker template per
+    level whose walking area is the field."""
+    v = make_stage.view(desc, templates)
+    v["children"] = [c for c in v["children"] if c["name"] not in ("MoneyMachine", "UpgradeArea")]
+    root = v["components"][0]
+    root["type"] = desc["class"]
+    f = root["fields"]
+    (lbx, lbz), (rtx, rtz) = desc["field"]
+    lb, rt = "field/areaLeftBottom", "field/areaRightTop"
+    if len(desc["holeStarts"]) != 6:
+        raise SystemExit("%s: six hole start points are expected" % desc["view"])
+    kind = desc["walkers"]
+    tpl = []
+    for lv in range(1, 6):
+        w = walker(kind, lv, lb, rt)
+        w["active"] = False
+        tpl.append(w)
+    v["children"] += [
+        {"name": "field", "children": [point("areaLeftBottom", lbx, lbz), point("areaRightTop", rtx, rtz)]},
+        {"name": "holeBorn", "children": [point("born%d" % i, x, z) for i, (x, z) in enumerate(desc["holeStarts"])]},
+        {"name": "court", "children": [point("court%d" % i, x, z) for i, (x, z) in enumerate(desc["court"])]},
+        {"name": "round"},
+        {"name": "men"},
+        {"name": "templates", "children": tpl},
+    ]
+    f.update({
+        "smallManTemplateList": ["templates/" + w["name"] for w in tpl],
+        "holeBornHolderList": ["holeBorn/born%d" % i for i in range(6)],
+        "level5ManBornHolderList": ["court/court%d" % i for i in range(len(desc["court"]))],
+        "smallManHolder": "men",
+        "smallManRoundHolder": "round",
+        "areaLeftBottomHolder": lb,
+        "areaRightTopHolder": rt,
+    })
+    return v
+
+
 def outputs():
     files = {}
     for lv in range(1, 6):
@@ -99,6 +148,11 @@ def outputs():
     # this script alone leaves a loadable view.
     templates = {}
     files[os.path.join("stage", "KongLong_stage1.prefab")] = dinosaur_view(templates)
+    for name in sorted(os.listdir(MODE_VIEWS)):
+        if name.endswith(".json"):
+            with open(os.path.join(MODE_VIEWS, name)) as fh:
+                desc = json.load(fh)
+            files[os.path.join("stage", desc["view"] + ".prefab")] = field_view(desc, templates)
     for key, doc in sorted(templates.items()):
         files[os.path.join("stage", "props", key + ".prefab")] = doc
     return files

@@ -188,6 +188,9 @@ public:
     void onMsgMainGameKeyEated(const std::any& data);
     // The more-modes panel closed without a choice: the mode buttons show again.
     void onMsgShowGameModeCom(const std::any& data);
+    // The small-man clock: the left time as sent ("mm:ss"), "00:00" once it is out.
+    void onMsgRefreshSmallManLeftTime(const std::any& data);
+    void onMsgSmallManNonLeftTime(const std::any& data);
 
     // ---- hole upgrades (bIngoreCost: paid by a rewarded ad, nothing is charged) --------
     void doClickUpgradeSpeed(bool bIngoreCost);

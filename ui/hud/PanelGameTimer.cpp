@@ -87,3 +87,12 @@ void PanelGame::refreshTimer() {
 
     mgrGame::tryAlertChestDialog();
 }
+
+void PanelGame::onMsgRefreshSmallManLeftTime(const std::any& data) {
+    const std::string* text = std::any_cast<std::string>(&data);
+    if (bound_ && text) hud::setText(*lableSmallManLeftTime, *text);
+}
+
+void PanelGame::onMsgSmallManNonLeftTime(const std::any&) {
+    if (bound_) hud::setText(*lableSmallManLeftTime, "00:00");
+}

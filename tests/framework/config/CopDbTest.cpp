@@ -142,6 +142,10 @@ TEST_F(CopDb, CheckedNumbersKeepTheirValueWhenOutOfRange) {
         {"mode18_add_time_count", "2;3", Result::Refused, [] { return C::mode18_add_time_count == 1; }},
         {"mode18_add_time_count", 2.5, Result::Refused, [] { return C::mode18_add_time_count == 1; }},
         {"mode18_add_time_count", nullptr, Result::Refused, [] { return C::mode18_add_time_count == 1; }},
+        {"mode18_game_time", "90", Result::Applied, [] { return C::mode18_game_time == 90; }},
+        {"mode18_game_time", 0, Result::Applied, [] { return C::mode18_game_time == 0; }},
+        {"mode18_game_time", -5, Result::Refused, [] { return C::mode18_game_time == 70; }},
+        {"mode18_game_time", "100000", Result::Refused, [] { return C::mode18_game_time == 70; }},
     };
     for (const auto& c : cases) {
         db::cop_db::resetDefaults();

@@ -8,6 +8,7 @@
 // The got-new-skin panel's context, PanelGotNewSkinContext, lives with the progression
 // state (progress/ProgressPanels.h), which opens that panel too.
 #pragma once
+#include "gameplay/stage/StagePanels.h"
 #include "progress/ItemMoney.h"
 
 #include "framework/utils/Callbacks.h"
@@ -26,22 +27,8 @@ struct PanelAddTimeContext {
     PanelAddTimeContext(EmptyCallback cancel, bool timeEnd) : cancleCallback(std::move(cancel)), bTimeEnd(timeEnd) {}
 };
 
-// The small-man revive: what runs when the player declines.
-struct PanelAddTimeSmallManContext {
-    std::function<void()> callback;
-    PanelAddTimeSmallManContext() = default;
-    explicit PanelAddTimeSmallManContext(std::function<void()> cb) : callback(std::move(cb)) {}
-};
-
-// The flying-saucer revive: what runs after a revive, and after a decline or the end of
-// the countdown.
-struct PanelMode19ReviveContext {
-    EmptyCallback reviveCallback;
-    EmptyCallback closeCallback;
-    PanelMode19ReviveContext() = default;
-    PanelMode19ReviveContext(EmptyCallback revive, EmptyCallback close)
-        : reviveCallback(std::move(revive)), closeCallback(std::move(close)) {}
-};
+// The small-man revive and the flying-saucer revive, which the stage controller opens,
+// are in gameplay/stage/StagePanels.h.
 
 // The extra payout: the payout on offer, which the popup multiplies in place.
 struct PanelOutputMoneyContext {

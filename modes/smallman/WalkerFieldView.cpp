@@ -1,0 +1,158 @@
+#include "modes/smallman/WalkerFieldView.h"
+
+#include "modes/smallman/FieldRules.h"
+
+#include "gameplay/hole/playerHoleRealScript.h"
+#include "gameplay/hole/playerHoleScript.h"
+#include "gameplay/stage/stageBase.h"
+
+#include "framework/timer/Timer.h"
+#include "framework/utils/Tools.h"
+#include "platform/kestle/Log.h"
+#include "platform/kestle/Template.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr float kSpawnDelay = 0.2f;
+constexpr float kRingScale = 0.8f;
+} // namespace
+
+glm::vec3 WalkerFieldView::holePosition() const {
+    auto* s = stageRef.get();
+    auto* hole = s ? s->mainRoleScript.get() : nullptr;
+    return hole ? hole->transform().position() : glm::vec3(0.0f);
+}
+
+walkers::WalkArea WalkerFieldView::fieldArea() const {
+    auto* lb = areaLeftBottomHolder.get();
+    auto* rt = areaRightTopHolder.get();
+    if (!lb || !rt) return walkers::WalkArea::of(holePosition(), holePosition());
+    return walkers::WalkArea::of(lb->transform().position(), rt->transform().position());
+}
+
+void WalkerFieldView::adaptHolePosAndCamera() {
+    if (holeBornHolderList.empty()) {
+        kestle::Log::warning(gameObject().name() + ": no start points for the hole");
+    } else {
+        // Six points are expected; a shorter list draws from what it has.
+        const int last = std::min<int>(5, int(holeBornHolderList.size()) - 1);
+        if (auto* p = holeBornHolderList[size_t(Tools::random(0, last))].get()) {
+            const glm::vec3 at = p->transform().position();
+            if (auto* s = stageRef.get()) {
+                if (auto* role = s->mainRole.get()) role->transform().setPosition(at);
+                if (auto* cam = s->mainCameraObject.get()) cam->transform().setPosition(at);
+            }
+        }
+    }
+    kestle::Handle<WalkerFieldView> self(this);
+    Timer::callLater(kSpawnDelay, [self] {
+        if (auto* v = self.get()) v->spawnAfterStart();
+    }, Timer::Owner(this));
+}
+
+WalkerScript* WalkerFieldView::place(kestle::GameObject* obj, int level) {
+    auto* man = obj ? obj->getComponent<WalkerScript>() : nullptr;
+    if (!man) {
+        if (obj) kestle::destroyImmediate(obj);
+        kestle::Log::warning(gameObject().name() + ": a walker template has no walker");
+        return nullptr;
+    }
+    man->level = level;
+    man->transform().lookAt(holePosition());
+    return man;
+}
+
+WalkerScript* WalkerFieldView::initSmallMan(int level, glm::vec3 position, bool bAutoMove, bool bInitNoMove) {
+    const size_t i = size_t(std::max(level, 1) - 1);
+    auto* tpl = i < smallManTemplateList.size() ? smallManTemplateList[i].get() : nullptr;
+    if (!tpl) {
+        kestle::Log::warning(gameObject().name() + ": no walker template of level " + std::to_string(level));
+        return nullptr;
+    }
+    auto* obj = kestle::instantiate(*tpl, smallManHolder.get() ? smallManHolder.get() : &gameObject());
+    if (position == glm::vec3(0.0f)) position = field::nearHole(holePosition());
+    obj->transform().setPosition(position);
+    auto* man = place(obj, level);
+    if (!man) return nullptr;
+    obj->setActive(true);
+    man->bInitNoMove = bInitNoMove;
+    if (bAutoMove) man->startMove(glm::vec3(0.0f));
+    smallManList.emplace_back(man);
+    onManSpawned();
+    return man;
+}
+
+void WalkerFieldView::initHoleRoundSmallMan() {
+    auto* ring = smallManRoundHolder.get();
+    auto* tpl = smallManTemplateList.empty() ? nullptr : smallManTemplateList[0].get();
+    if (!ring || !tpl) return;
+    const glm::vec3 hole = holePosition();
+    ring->transform().setPosition({hole.x, 0.0f, hole.z - 0.3f});
+    for (int i = 0; i < field::kRingCount; ++i) {
+        const auto slot = field::ringSlot(i);
+        const float s = Tools::randomEnable(50) ? 0.3f : -0.3f;
+        const float r = slot.radius + s * Tools::random();
+        const float a = glm::radians(slot.angle);
+        auto* obj = kestle::instantiate(*tpl, ring);
+        obj->transform().setLocalPosition({r * std::cos(a), 0.0f, r * std::sin(a)});
+        obj->transform().setLocalScale(glm::vec3(kRingScale));
+        auto* man = place(obj, Tools::random(1, 3));
+        if (!man) return;
+        obj->setActive(true);
+        smallManList.emplace_back(man);
+        onManSpawned();
+    }
+}
+
+void WalkerFieldView::initLevel5SmallManInCourt() {
+    if (level5ManBornHolderList.empty()) return;
+    for (int i = 0; i < field::kCourtCount; ++i) {
+        auto* p = Tools::randomFromArr(level5ManBornHolderList).get();
+        if (p) initSmallMan(5, p->transform().position(), false, true);
+    }
+}
+
+void WalkerFieldView::startAllWalks(bool withStanding) {
+    for (auto& h : smallManList)
+        if (auto* m = h.get())
+            if (withStanding || !m->bInitNoMove) m->startMove(glm::vec3(0.0f));
+}
+
+void WalkerFieldView::stopAllWalks() {
+    for (auto& h : smallManList)
+        if (auto* m = h.get()) m->stopMove();
+}
+
+int WalkerFieldView::liveManCount() const {
+    return int(std::count_if(smallManList.begin(), smallManList.end(), [](const auto& h) { return bool(h.get()); }));
+}
+
+bool WalkerFieldView::holeHolds(const WalkerScript* man) const {
+    auto* s = stageRef.get();
+    auto* hole = s ? s->holeReal() : nullptr;
+    if (!hole) return false;
+    return std::any_of(hole->eatedObjectList.begin(), hole->eatedObjectList.end(),
+                       [man](const auto& h) { return h.get() == man; });
+}
+
+void WalkerFieldView::sweepRetired() {
+    std::erase_if(retiredManList, [this](const kestle::Handle<WalkerScript>& h) {
+        auto* m = h.get();
+        if (!m) return true;
+        if (holeHolds(m)) return false;
+        kestle::destroyImmediate(&m->gameObject());
+        return true;
+    });
+}
+
+void WalkerFieldView::retire(WalkerScript* man) {
+    std::erase_if(smallManList, [man](const auto& h) { return !h.get() || h.get() == man; });
+    man->stopMove();
+    // Kept under the view's holder (so it ends with the view) rather than unparented.
+    if (auto* holder = smallManHolder.get()) man->gameObject().setParent(holder);
+    man->gameObject().setActive(false);
+    retiredManList.emplace_back(man);
+    sweepRetired();
+}

@@ -1,0 +1,77 @@
+// The small-man view played on the base stage: after its load the hole stands on a
+// start point and 185 men are spawned; a swallowed man is replaced ahead of the hole at
+// once, so the count holds, and the swallowed one stays (inactive) while the hole's load
+// holds him and is destroyed only after the load has let him go.
+#include "modes/smallman/SmallManLevelView2801Script.h"
+
+#include "tests/modes/ModeViewFixture.h"
+
+#include "gameplay/hole/playerHoleRealScript.h"
+#include "gameplay/hole/playerHoleScript.h"
+#include "progress/mgrGame.h"
+
+#include "framework/event/QKEventDispatcher.h"
+
+namespace {
+
+class SmallManView : public modes_test::ModeViewFixture {
+protected:
+    void SetUp() override {
+        StageViewsFixture::SetUp();
+        useMode(18, R"("1901": {"id": "1901", "mode": 18, "currModeStageRealId": "1", "openYear": 2020,
+                    "openMonth": 1, "openDay": 1, "prefabName": "XiaoRen_stage1"})",
+                R"("small_man_db": {"1": {"id": "1", "speed": 1.3, "exp": 2, "score": 10, "weight": 50},
+                    "2": {"id": "2", "speed": 1.6, "exp": 4, "score": 20, "weight": 40},
+                    "5": {"id": "5", "speed": 2.5, "exp": 10, "score": 50, "weight": 10}})");
+    }
+    SmallManLevelView2801Script* view() const {
+        return viewObj() ? viewObj()->getComponent<SmallManLevelView2801Script>() : nullptr;
+    }
+};
+
+TEST_F(SmallManView, TheFieldKeepsItsMenAndASwallowedManOutlivesTheHolesHoldOnHim) {
+    startStage();
+    frames(20); // the 0.2 s spawn delay
+    auto* v = view();
+    ASSERT_TRUE(v) << viewName();
+    EXPECT_EQ(v->liveManCount(), 185);
+    const glm::vec3 hole = v->holePosition();
+    bool onStartPoint = false;
+    for (const auto& p : v->holeBornHolderList)
+        onStartPoint |= p.get() && glm::distance(p.get()->transform().position(), hole) < 0.01f;
+    EXPECT_TRUE(onStartPoint);
+
+    // A field man is swallowed: the hole takes him into its load, the view replaces him.
+    WalkerScript* man = v->smallManList[70].get();
+    ASSERT_TRUE(man);
+    kestle::Handle<WalkerScript> swallowed(man);
+    QKEventDispatcher::DispatchEvent("MSG_OBJECT_EATED_SUCCESSED", static_cast<EatableObjectScript*>(man));
+    frames(1);
+    EXPECT_EQ(v->liveManCount(), 185);
+    WalkerScript* fresh = v->smallManList.back().get();
+    ASSERT_TRUE(fresh);
+    EXPECT_GE(fresh->transform().position().z, std::min(hole.z + 15, float(v->fieldArea().maxZ)));
+    EXPECT_EQ(fresh->level, swallowed.get() ? swallowed.get()->level : -1);
+    auto* real = stage->holeReal();
+    ASSERT_TRUE(real);
+    const bool held = std::any_of(real->eatedObjectList.begin(), real->eatedObjectList.end(),
+                                  [&](const auto& h) { return h.get() == man; });
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(swallowed.get()) << "destroyed while the hole's load holds him";
+    EXPECT_FALSE(swallowed.get()->gameObject().activeSelf());
+
+    // Once the load lets him go, the next replacement clears him away.
+    real->cleanEatedObjecgtList();
+    QKEventDispatcher::DispatchEvent("MSG_OBJECT_EATED_SUCCESSED", static_cast<EatableObjectScript*>(v->smallManList[10].get()));
+    frames(1);
+    EXPECT_FALSE(swallowed.get());
+    EXPECT_EQ(v->liveManCount(), 185);
+
+    // Something else swallowed spawns nothing.
+    const size_t before = v->smallManList.size();
+    QKEventDispatcher::DispatchEvent("MSG_OBJECT_EATED_SUCCESSED", std::string("not a man"));
+    frames(1);
+    EXPECT_EQ(v->smallManList.size(), before);
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+// The flying-saucer view played on the base stage: 90 men ahead of the hole after its
+// load; a beamed-up man is replaced half a second later;
+// the revive fills the energy and tells the HUD.
+#include "modes/ufo/UFOLevelView2901Script.h"
+
+#include "tests/modes/ModeViewFixture.h"
+
+#include "progress/mgrGame.h"
+
+#include "framework/event/BASE_MSG.h"
+#include "framework/event/QKEventDispatcher.h"
+
+namespace {
+
+class UFOView : public modes_test::ModeViewFixture {
+protected:
+    void SetUp() override {
+        StageViewsFixture::SetUp();
+        useMode(19, R"("2001": {"id": "2001", "mode": 19, "currModeStageRealId": "1", "openYear": 2020,
+                    "openMonth": 1, "openDay": 1, "prefabName": "UFO_stage1"})",
+                R"("ufo_small_man_db": {"1": {"id": "1", "weight": 60, "highLevelWeight": 10},
+                    "2": {"id": "2", "weight": 40, "highLevelWeight": 90}})");
+        mgrGame::iEnergyUFO = 100;
+        mgrGame::iRunTimeUFO = 0;
+    }
+    UFOLevelView2901Script* view() const {
+        return viewObj() ? viewObj()->getComponent<UFOLevelView2901Script>() : nullptr;
+    }
+};
+
+TEST_F(UFOView, ABeamedUpManIsReplacedAndARevivesShowsFullEnergy) {
+    startStage();
+    frames(20);
+    auto* v = view();
+    ASSERT_TRUE(v) << viewName();
+    EXPECT_EQ(viewObj()->getComponents<UFOLevelView2901Script>().size(), 1u);
+    EXPECT_EQ(v->liveManCount(), 90);
+    EXPECT_EQ(v->smallManCount, 90);
+    const float holeZ = v->holePosition().z;
+    for (const auto& h : v->smallManList)
+        if (auto* m = h.get()) { EXPECT_GE(m->transform().position().z, std::min(holeZ + 10, float(v->fieldArea().maxZ))); }
+
+    // A beamed-up man: counted off at once, replaced after half a second.
+    WalkerScript* man = v->smallManList[5].get();
+    QKEventDispatcher::DispatchEvent("MSG_OBJECT_EATED_SUCCESSED", static_cast<EatableObjectScript*>(man));
+    frames(2);
+    EXPECT_EQ(v->smallManCount, 89);
+    frames(40);
+    EXPECT_EQ(v->smallManCount, 90);
+    EXPECT_EQ(v->liveManCount(), 90);
+
+    QKEventDispatcher::DispatchEvent("MSG_UFO_MODE_START");
+    frames(1);
+
+    // The revive: full energy, half the run time, and the HUD is told.
+    progress_test::MessageLog hud({BASE_MSG::MSG_UFO_ENERGY_CHANGE});
+    mgrGame::iRunTimeUFO = 61;
+    mgrGame::iEnergyUFO = 0;
+    QKEventDispatcher::DispatchEvent("MSG_UFO_GAME_REVIVE");
+    frames(2);
+    EXPECT_EQ(mgrGame::iEnergyUFO, 100);
+    EXPECT_GE(hud.count(BASE_MSG::MSG_UFO_ENERGY_CHANGE), 1u);
+}
+
+} // namespace
