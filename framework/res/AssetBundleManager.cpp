@@ -106,10 +106,14 @@ void AssetBundleManager::AssetBundleManifestObject(std::shared_ptr<AssetBundleMa
 std::string AssetBundleManager::appendMd5ToBundle(const std::string& lowerKey) {
     auto it = m_AssetBundleHashMap.find(lowerKey);
     if (it != m_AssetBundleHashMap.end()) return it->second;
-    // Templates are addressed without their ".json" (the engine's address rule), so a
-    // key the manifest lacks may name the bundle of the same address plus ".json".
-    it = m_AssetBundleHashMap.find(lowerKey + "_json");
-    return it == m_AssetBundleHashMap.end() ? lowerKey : it->second;
+    // Templates are addressed without their ".json" or ".prefab" (the engine's address
+    // rule, in that order), so a key the manifest lacks may name the bundle of the same
+    // address plus one of them.
+    for (const char* ext : {"_json", "_prefab"}) {
+        it = m_AssetBundleHashMap.find(lowerKey + ext);
+        if (it != m_AssetBundleHashMap.end()) return it->second;
+    }
+    return lowerKey;
 }
 
 // --- bundle requests ------------------------------------------------------------

@@ -61,7 +61,10 @@ TEST(PlayModeFields, TheSaucerRunsOutOfEnergyAndTheScoreEndsThePlay) {
     std::string log;
     ASSERT_EQ(play(data, "play_ufo_mode.json", 5400, log), 0) << log;
     expectInOrder(log, {"Loading UFO_stage1", "ufo: out of energy after", "PanelMode19Revive",
-                        "stage: 游戏结束，你本次得分", "Loading UFO_stage2"});
+                        "stage: 游戏结束，你本次得分"});
+    // The next view loads: preloaded while the saucer fills the stage's progress, or after
+    // the answer.
+    EXPECT_NE(log.find("Loading UFO_stage2"), std::string::npos) << log;
     const auto save = hole::test::savedGame(data);
     ASSERT_FALSE(save.is_null()) << log;
     // The play's state is cleared and the stage finished when the player answers.

@@ -85,6 +85,8 @@ TEST(BundleNames, AddressRulesAndManifestNameMap) {
     // Listed under a hash: read from the full name; not listed: the plain lower-case key.
     EXPECT_EQ(ResLoader::appendMd5ToBundle("Assets_Game_res_big_tree_v2_prefab"), "assets_game_res_big_tree_v2_prefab_0f3e");
     EXPECT_EQ(ResLoader::appendMd5ToBundle("Assets_Game_Other_png"), "assets_game_other_png");
+    // A template addressed without its ".prefab" finds its bundle, as the engine finds its file.
+    EXPECT_EQ(ResLoader::appendMd5ToBundle("Assets_Game_res_big_tree_v2"), "assets_game_res_big_tree_v2_prefab_0f3e");
     EXPECT_TRUE(AssetBundleManager::IsAssetsBundleNameExists("assets_game_res_big_tree_v2_prefab"));
     AssetBundleManager::reset();
 }
