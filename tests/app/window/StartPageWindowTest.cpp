@@ -4,6 +4,7 @@
 // package gives them. Run in process: the base stage behind the panel shows the hole
 // near the screen's centre, and mouse events through the window's event pump steer the
 // panel's joystick.
+#include <chrono>
 #include "tests/app/window/AppWindow.h"
 #include "tests/platform/desktop/VirtualDisplay.h"
 
@@ -262,13 +263,19 @@ TEST_F(StartPageWindowTest, MouseOnTheJoystickSendsItsBeginAndEndOnce) {
             if (n == stick) return true;
         return false;
     };
+    // The start page may still sit behind the SDK's start-up dialog, which holds the
+    // game's input: look again each frame for a while.
     glm::ivec2 at{-1, -1};
-    for (int y = window.drawableHeight() / 2; at.x < 0 && y < window.drawableHeight() - 8; y += 8)
-        for (int x = window.drawableWidth() / 2; x < window.drawableWidth() - 40; x += 8)
-            if (reaches({x, y}) && reaches({x + 30, y})) {
-                at = {x, y};
-                break;
-            }
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int tries = 0; at.x < 0 && (tries < 600 || std::chrono::steady_clock::now() < giveUp); ++tries) {
+        for (int y = window.drawableHeight() / 2; at.x < 0 && y < window.drawableHeight() - 8; y += 8)
+            for (int x = window.drawableWidth() / 2; x < window.drawableWidth() - 40; x += 8)
+                if (reaches({x, y}) && reaches({x + 30, y})) {
+                    at = {x, y};
+                    break;
+                }
+        if (at.x < 0) frame();
+    }
     ASSERT_GE(at.x, 0) << "no part of the window reaches the joystick";
 
     hole::test::BusMessages bus({"MSG_JOY_STICKER_BEGIN", "MSG_JOY_STICKER_END"});
