@@ -32,28 +32,35 @@ constexpr float kFrame = 1.0f / 60.0f;
 // it drags: the stick's knob goes at most 55 units.
 constexpr glm::vec2 kStickAnchor{288.0f, 960.0f};
 constexpr float kDrag = 50.0f;
+// Nearer to its goal than this, the hole is on it.
+constexpr float kOnTheSpot = 0.25f;
 constexpr int kTapFrames = 5;
 // Buttons a finger presses to get on with the common mode, in the order it looks for
 // them: the SDK's dialogs, the popups' refusals and closes, the result and continue.
 const char* const kPopupButtons[] = {"buttonOk", "btnOk", "buttonClose", "btnClose", "closeButton", "buttonNo",
                                      "buttonCancel", "btnCancel", "buttonGiveUp", "buttonNoThanks"};
+const char* const kPlayButtons[] = {"buttonStartMode0_top", "buttonContinueGame", "buttonLvupRadius",
+                                    "buttonLvupCapacity", "buttonLvupSpeed"};
+
 // Every button the player may press.
-const std::set<std::string> kButtons = {"buttonOk", "btnOk", "buttonClose", "btnClose", "closeButton", "buttonNo",
-                                        "buttonCancel", "btnCancel", "buttonGiveUp", "buttonNoThanks",
-                                        "buttonStartMode0_top", "buttonContinueGame", "buttonLvupRadius",
-                                        "buttonLvupCapacity", "buttonLvupSpeed"};
+const std::set<std::string>& pressable() {
+    static const std::set<std::string> names = [] {
+        std::set<std::string> all(std::begin(kPopupButtons), std::end(kPopupButtons));
+        all.insert(std::begin(kPlayButtons), std::end(kPlayButtons));
+        return all;
+    }();
+    return names;
+}
 
 glm::vec2 flat(const glm::vec3& p) { return {p.x, p.z}; }
 
 double roundTo(double v, double unit) { return std::round(v / unit) * unit; }
 
-// Package items name their nodes with a "cc_" or "CC_" prefix before the name the code
-// binds.
-bool hasName(const wexa::Node& n, const std::string& name) {
+// The name the code binds a node by: package items put "cc_" or "CC_" before it.
+std::string bareName(const wexa::Node& n) {
     const std::string& own = n.name();
-    if (own == name) return true;
-    return own.size() == name.size() + 3 && (own.compare(0, 3, "cc_") == 0 || own.compare(0, 3, "CC_") == 0) &&
-           own.compare(3, std::string::npos, name) == 0;
+    const bool prefixed = own.size() > 3 && (own.compare(0, 3, "cc_") == 0 || own.compare(0, 3, "CC_") == 0);
+    return prefixed ? own.substr(3) : own;
 }
 
 bool isInside(const wexa::Node* hit, const wexa::Node* node) {
@@ -139,10 +146,8 @@ void CommonModePlayer::lookAtScreen() {
     // One walk over what shows: hidden branches are skipped whole.
     std::function<void(wexa::Node&)> walk = [&](wexa::Node& n) {
         if (!n.visible()) return;
-        const std::string& own = n.name();
-        const bool prefixed = own.size() > 3 && (own.compare(0, 3, "cc_") == 0 || own.compare(0, 3, "CC_") == 0);
-        const std::string name = prefixed ? own.substr(3) : own;
-        if (kButtons.count(name) && n.enabled() && n.visibleOnStage()) shown_.emplace(name, &n);
+        const std::string name = bareName(n);
+        if (pressable().count(name) && n.enabled() && n.visibleOnStage()) shown_.emplace(name, &n);
         if (auto* c = dynamic_cast<wexa::Component*>(&n))
             for (const auto& child : c->children())
                 if (child) walk(*child);
@@ -247,7 +252,7 @@ void CommonModePlayer::steerTo(glm::vec2 target) {
         wexa::Root& root = wexa::Root::inst();
         bool onStick = false;
         for (wexa::Node* n = root.hitTest(root.localToGlobal(kStickAnchor)); n && !onStick; n = n->parent())
-            onStick = hasName(*n, "joystick");
+            onStick = bareName(*n) == "joystick";
         if (!onStick) return;
         finger_.begin(kStickAnchor);
         trace("stick down");
@@ -255,8 +260,12 @@ void CommonModePlayer::steerTo(glm::vec2 target) {
         stickDir_ = {0, 0};
         return;
     }
-    const glm::vec2 ui{d.x, -d.y}; // the stick's plane: y downwards, forward up the screen
-    if (glm::dot(ui, stickDir_) < std::cos(glm::radians(4.0f)) || frame_ - stickSince_ > 120) {
+    glm::vec2 ui{d.x, -d.y}; // the stick's plane: y downwards, forward up the screen
+    // On the spot: the knob back to the centre holds the hole there (no drag, no move).
+    if (frame_ >= detourUntil_ && glm::distance(here, target) < kOnTheSpot) ui = {0, 0};
+    const bool turned = glm::length(ui) < 0.5f ? glm::length(stickDir_) > 0.5f
+                                               : glm::dot(ui, stickDir_) < std::cos(glm::radians(4.0f));
+    if (turned || frame_ - stickSince_ > 120) {
         finger_.move(kStickAnchor + ui * kDrag);
         stickDir_ = ui;
         stickSince_ = frame_;
