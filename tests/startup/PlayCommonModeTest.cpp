@@ -7,8 +7,6 @@
 
 #include "startup/StartupReset.h"
 
-#include "framework/view/Director.h"
-#include "platform/kestle/Log.h"
 #include "platform/kestle/Random.h"
 #include "platform/kestle/Scene.h"
 #include "platform/kestle/net/HttpClient.h"
@@ -60,6 +58,7 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         resetStartupState();
+        kestle::HttpClient::settings().settleEachPoll = false;
     }
 };
 
