@@ -1,7 +1,8 @@
 // The small-man view played on the base stage: after its load the hole stands on a
 // start point and 185 men are spawned; a swallowed man is replaced ahead of the hole at
-// once, so the count holds, and the swallowed one stays (inactive) while the hole's load
-// holds him and is destroyed only after the load has let him go.
+// once, so the count holds; the swallowed one stays (inactive) while the hole's load
+// holds him, and once the load lets him go he is pooled and placed again as the next man
+// of his level.
 #include "modes/smallman/SmallManLevelView2801Script.h"
 
 #include "tests/modes/ModeViewFixture.h"
@@ -11,6 +12,7 @@
 #include "progress/mgrGame.h"
 
 #include "framework/event/QKEventDispatcher.h"
+#include "framework/pool/Pool.h"
 
 namespace {
 
@@ -60,18 +62,54 @@ TEST_F(SmallManView, TheFieldKeepsItsMenAndASwallowedManOutlivesTheHolesHoldOnHi
     ASSERT_TRUE(swallowed.get()) << "destroyed while the hole's load holds him";
     EXPECT_FALSE(swallowed.get()->gameObject().activeSelf());
 
-    // Once the load lets him go, the next replacement clears him away.
-    real->cleanEatedObjecgtList();
-    QKEventDispatcher::DispatchEvent("MSG_OBJECT_EATED_SUCCESSED", static_cast<EatableObjectScript*>(v->smallManList[10].get()));
+    // While the load holds him no spawn of his level takes him back.
+    const int level = swallowed.get()->level;
+    WalkerScript* other = v->initSmallMan(level, glm::vec3(1, 0, 1), false, false);
+    ASSERT_TRUE(other);
+    EXPECT_NE(other, man);
+
+    // Once the load lets him go (taken out of the hole, not cleared with it) he waits in
+    // the pool of his level, and the next man of that level is he: here the replacement
+    // of the next man of his level swallowed, walking on the field again.
+    std::erase_if(real->eatedObjectList, [&](const auto& h) { return h.get() == man; });
+    QKEventDispatcher::DispatchEvent("MSG_OBJECT_EATED_SUCCESSED", static_cast<EatableObjectScript*>(other));
     frames(1);
-    EXPECT_FALSE(swallowed.get());
-    EXPECT_EQ(v->liveManCount(), 185);
+    EXPECT_NE(v->smallManList.back().get(), man) << "still in the hole's other list";
+    std::erase_if(real->fishBossEateObject, [&](const auto& h) { return h.get() == man; });
+    other = v->smallManList.back().get();
+    ASSERT_TRUE(other);
+    ASSERT_EQ(other->level, level);
+    QKEventDispatcher::DispatchEvent("MSG_OBJECT_EATED_SUCCESSED", static_cast<EatableObjectScript*>(other));
+    frames(1);
+    ASSERT_TRUE(swallowed.get()) << "pooled, not destroyed";
+    EXPECT_EQ(v->smallManList.back().get(), man);
+    EXPECT_EQ(v->liveManCount(), 186);
+    EXPECT_TRUE(man->gameObject().activeInHierarchy());
+    EXPECT_FALSE(man->bEated || man->bHiting || man->bCheckStop);
+    EXPECT_GE(man->transform().position().z, std::min(v->holePosition().z + 15, float(v->fieldArea().maxZ)));
+    EXPECT_EQ(std::count_if(v->smallManList.begin(), v->smallManList.end(),
+                            [&](const auto& h) { return h.get() == man; }), 1);
+
+    // What the hole clears with its load, it destroys itself.
+    kestle::Handle<WalkerScript> cleared(v->smallManList[20].get());
+    QKEventDispatcher::DispatchEvent("MSG_OBJECT_EATED_SUCCESSED", static_cast<EatableObjectScript*>(cleared.get()));
+    frames(1);
+    real->cleanEatedObjecgtList();
+    frames(1);
+    EXPECT_FALSE(cleared.get());
+    EXPECT_EQ(v->liveManCount(), 186);
 
     // Something else swallowed spawns nothing.
     const size_t before = v->smallManList.size();
     QKEventDispatcher::DispatchEvent("MSG_OBJECT_EATED_SUCCESSED", std::string("not a man"));
     frames(1);
     EXPECT_EQ(v->smallManList.size(), before);
+
+    // A view that ends leaves no entry of its men in the pool.
+    kestle::destroy(&v->gameObject());
+    frames(1);
+    EXPECT_EQ(Pool::Inst().countByKey(SmallManLevelView2801Script::poolKey(level)), 0u);
+
 }
 
 } // namespace
