@@ -137,6 +137,15 @@ void WalkerFieldView::stopAllWalks() {
         if (auto* m = h.get()) m->stopMove();
 }
 
+bool WalkerFieldView::owns(const WalkerScript* man) const {
+    return std::any_of(smallManList.begin(), smallManList.end(), [man](const auto& h) { return h.get() == man; });
+}
+
+bool WalkerFieldView::isCurrentView() const {
+    auto* s = stageRef.get();
+    return s && s->currStageViewObject.get() == &gameObject();
+}
+
 int WalkerFieldView::liveManCount() const {
     return int(std::count_if(smallManList.begin(), smallManList.end(), [](const auto& h) { return bool(h.get()); }));
 }

@@ -59,13 +59,17 @@ protected:
     virtual void spawnAfterStart() = 0;
     // Called for every man the view spawns.
     virtual void onManSpawned() {}
-    // The walker of a swallowed object, when it is one of this view's kind of men.
-    template <class T> static T* swallowedMan(const std::any& d) {
+    // The walker of a swallowed object, when it is one of this view's own men.
+    template <class T> T* swallowedMan(const std::any& d) const {
         auto* const* e = std::any_cast<EatableObjectScript*>(&d);
         if (!e || !*e || (*e)->isDestroyed()) return nullptr;
         auto* man = dynamic_cast<T*>(*e);
-        return man && man->bSmallMan ? man : nullptr;
+        return man && man->bSmallMan && owns(man) ? man : nullptr;
     }
+    bool owns(const WalkerScript* man) const;
+    // Whether this is the stage's current view. A preloaded next view of the same mode
+    // listens to the same messages, but the play is the current view's.
+    bool isCurrentView() const;
     // Takes a swallowed man off the field (see the header).
     void retire(WalkerScript* man);
 
