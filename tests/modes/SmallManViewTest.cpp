@@ -112,4 +112,72 @@ TEST_F(SmallManView, TheFieldKeepsItsMenAndASwallowedManOutlivesTheHolesHoldOnHi
 
 }
 
+// The clock of one play: it counts while started, stops for the ads and the mode list,
+// resumes on the answer or the next joystick touch, and a revive gives 30 s more.
+TEST_F(SmallManView, TheClockPausesResumesAndARevivesAddsThirtySeconds) {
+    startStage();
+    frames(20);
+    auto* v = view();
+    ASSERT_TRUE(v);
+    progress_test::MessageLog clock({"MSG_REFRSH_SMALL_MAN_LEFT_TIME", "MSG_SMALL_MAN_NON_LEFT_TIME"});
+    auto walking = [v] {
+        int n = 0;
+        for (const auto& h : v->smallManList)
+            if (auto* m = h.get(); m && m->moveSeq && m->moveSeq->isPlaying()) ++n;
+        return n;
+    };
+    auto second = [this] { frames(60); };
+
+    QKEventDispatcher::DispatchEvent("MSG_SMALL_MAN_MODE_START");
+    frames(1);
+    EXPECT_TRUE(v->bStarted);
+    EXPECT_EQ(walking(), 180) << "all but the court men";
+    frames(65); // just past the first second
+    ASSERT_EQ(clock.payloads.size(), 1u);
+    EXPECT_EQ(std::any_cast<std::string>(clock.payloads[0]), "01:09");
+    const int gone = v->goneTimeCount;
+
+    // An ad pauses the clock and the walks; its answer resumes both.
+    QKEventDispatcher::DispatchEvent("MSG_SMALL_MAN_PAUSE_LEFT_TIME");
+    for (int i = 0; i < 3; ++i) second();
+    EXPECT_EQ(v->goneTimeCount, gone);
+    EXPECT_EQ(walking(), 0);
+    QKEventDispatcher::DispatchEvent("MSG_SMALL_MAN_RESUME_LEFT_TIME");
+    second();
+    second();
+    EXPECT_GE(v->goneTimeCount, gone + 1);
+    EXPECT_EQ(walking(), 180);
+
+    // The mode list stops the clock; the next touch resumes it where it stood.
+    QKEventDispatcher::DispatchEvent("MSG_MODE_CHOOSE_UI_SHOWING");
+    frames(1);
+    EXPECT_FALSE(v->bStarted);
+    const int listed = v->goneTimeCount;
+    for (int i = 0; i < 3; ++i) second();
+    EXPECT_EQ(v->goneTimeCount, listed);
+    QKEventDispatcher::DispatchEvent("MSG_JOY_STICKER_BEGIN");
+    frames(1);
+    EXPECT_TRUE(v->bStarted);
+    second();
+    second();
+    EXPECT_GE(v->goneTimeCount, listed + 1);
+
+    // Revives: 30 s back, never below the full length; the court men walk too.
+    const std::pair<int, int> revives[] = {{70, 40}, {12, 0}};
+    for (auto [before, after] : revives) {
+        v->goneTimeCount = before;
+        QKEventDispatcher::DispatchEvent("MSG_SMALL_MAN_GAME_REVIVE");
+        QKEventDispatcher::Update(); // no tick in between
+        EXPECT_EQ(v->goneTimeCount, after) << before;
+    }
+    EXPECT_EQ(walking(), 185);
+
+    // The last second posts the time-out instead of a time.
+    v->goneTimeCount = v->maxTimeCount - 1;
+    const size_t outs = clock.count("MSG_SMALL_MAN_NON_LEFT_TIME");
+    second();
+    second();
+    EXPECT_GT(clock.count("MSG_SMALL_MAN_NON_LEFT_TIME"), outs);
+}
+
 } // namespace

@@ -102,4 +102,37 @@ TEST_F(UFOView, APreloadedNextViewStaysOutOfThePlay) {
     EXPECT_EQ(next->liveManCount(), nextCount);
 }
 
+// The mode list freezes the energy; the next joystick touch lets it drain again; at 0
+// the flight ends: the bomb is posted, the loop stops and the men stand.
+TEST_F(UFOView, TheModeListFreezesTheEnergyAndTheFlightEndsAtZero) {
+    startStage();
+    frames(20);
+    auto* v = view();
+    ASSERT_TRUE(v);
+    progress_test::MessageLog bomb({"MSG_UFO_BOMB"});
+    QKEventDispatcher::DispatchEvent("MSG_UFO_MODE_START");
+    frames(65);
+    EXPECT_EQ(mgrGame::iEnergyUFO, 99);
+
+    QKEventDispatcher::DispatchEvent("MSG_MODE_CHOOSE_UI_SHOWING");
+    frames(180);
+    EXPECT_EQ(mgrGame::iEnergyUFO, 99);
+    QKEventDispatcher::DispatchEvent("MSG_JOY_STICKER_BEGIN");
+    frames(62);
+    EXPECT_EQ(mgrGame::iEnergyUFO, 98);
+
+    mgrGame::iEnergyUFO = 1;
+    mgrGame::iRunTimeUFO = 40; // drains 3 a second: more than is left
+    frames(61);
+    EXPECT_EQ(mgrGame::iEnergyUFO, 0);
+    EXPECT_EQ(bomb.count("MSG_UFO_BOMB"), 1u);
+    EXPECT_FALSE(v->bStarted);
+    EXPECT_FALSE(v->loopTimer.isRunning());
+    for (const auto& h : v->smallManList) {
+        if (auto* m = h.get()) {
+            EXPECT_FALSE(m->moveSeq && m->moveSeq->isPlaying());
+        }
+    }
+}
+
 } // namespace
