@@ -303,6 +303,32 @@ MAIN_ITEMS = sized_buttons([(60, 60), (120, 64), (200, 60), (160, 56), (200, 64)
 ]
 
 
+# ---- small widgets of "main": the share panel's picture holder, the floating score
+# number and the sliding cursor bar ------------------------------------------------------------
+
+def custom_mask_loader():
+    return {"name": "CustomMaskLoader", "type": "component", "width": 400, "height": 300, "opaque": False,
+            "children": [{"kind": "loader", "name": "cc_canvas", "x": 0, "y": 0, "width": 400, "height": 300,
+                          "fill": "scale", "align": "center", "valign": "middle"}]}
+
+
+def custom_score_bar():
+    return {"name": "CustomScoreBar", "type": "component", "width": 160, "height": 44, "opaque": False,
+            "children": [text("cc_score", 0, 4, "+0", 30, w=160, color="#ffdd33")]}
+
+
+def custom_raid_bar():
+    # The cursor starts at the right end and swings to the left edge; the five zones lie
+    # below x 55, 125, 195, 265 and 335.
+    return {"name": "CustomRaidBar", "type": "component", "width": 400, "height": 60, "opaque": False,
+            "children": [graph("bg", 0, 10, 400, 40, "#333333"),
+                         graph("zoneBest", 195, 10, 70, 40, "#55aa55"),
+                         {"kind": "image", "name": "cc_spriteCuser", "x": 380, "y": 0, "width": 12, "height": 60}]}
+
+
+MAIN_ITEMS += [custom_mask_loader(), custom_score_bar(), custom_raid_bar()]
+
+
 # ---- guide overlay (PanelGuide) -------------------------------------------------------------
 
 BLOCK = 2400  # blockers reach past every side of the screen from the frame's edges

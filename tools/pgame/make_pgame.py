@@ -96,10 +96,35 @@ def progress_item():
     }
 
 
-def widget_placeholder(name, w, h, color):
-    # A widget's own item: the widget class, once bound, builds its parts here.
-    return {"name": name, "type": "component", "width": w, "height": h, "opaque": False,
-            "children": [bg(w, h, color)]}
+# ---- the mode HUD widgets (small-man and flying-saucer modes) -----------------------
+
+def mode_bar_item():
+    # The bar of the mode widgets: a percentage without a title.
+    return {"name": "ProgressModeBar", "type": "progressBar", "width": 230, "height": 22, "min": 0, "max": 100,
+            "value": 0, "children": [bg(230, 22, "#333333"), graph("bar", 0, 0, 230, 22, "#55aaee")]}
+
+
+def mode_exp_item(name, color):
+    # The level ("Lv1") and the experience towards the next level; the energy boxes are
+    # bound by the widget but not shown.
+    return {"name": name, "type": "component", "width": 300, "height": 30, "opaque": False,
+            "children": [bg(300, 30, color),
+                         text("cc_labelLevel", 4, 2, "Lv1", 22, w=64),
+                         {"src": "ProgressModeBar", "name": "cc_progressBarExp", "x": 66, "y": 4},
+                         {"src": "ComMaxEnergy", "name": "cc_comMaxEnergy", "x": 0, "y": 0, "visible": False},
+                         {"src": "ComCurEnergy", "name": "cc_comCurEnergy", "x": 0, "y": 0, "visible": False}]}
+
+
+def mode_energy_item():
+    return {"name": "CustomMode19EnergyProgress", "type": "component", "width": 300, "height": 56, "opaque": False,
+            "children": [bg(300, 56, "#553333"),
+                         text("cc_labelLevel", 4, 2, "能量值：100", 20, w=292),
+                         {"src": "ProgressModeBar", "name": "cc_progressBarExp", "x": 35, "y": 30}]}
+
+
+def mode_score_item(name, color):
+    return {"name": name, "type": "component", "width": 200, "height": 40, "opaque": False,
+            "children": [bg(200, 40, color), text("CC_labelCurScore", 8, 6, "当前分数:0", 22, w=184)]}
 
 
 # ---- the upgrade component (hole upgrades and shooter units) ----------------------------------
@@ -356,11 +381,12 @@ def pgame_items():
         # The diamonds of the fly-in, "diamond1" onwards.
         {"name": "ComDiamondTip", "type": "component", "width": 200, "height": 40, "opaque": False,
          "children": [image("diamond%d" % i, 0, 0, 32, 32) for i in range(1, 6)]},
-        widget_placeholder("CustomMode18Score", 200, 40, "#224422"),
-        widget_placeholder("CustomMode19Score", 200, 40, "#224444"),
-        widget_placeholder("CustomMode18ExpProgress", 300, 28, "#333355"),
-        widget_placeholder("CustomMode19ExpProgress", 300, 28, "#333355"),
-        widget_placeholder("CustomMode19EnergyProgress", 300, 28, "#553333"),
+        mode_bar_item(),
+        mode_score_item("CustomMode18Score", "#224422"),
+        mode_score_item("CustomMode19Score", "#224444"),
+        mode_exp_item("CustomMode18ExpProgress", "#333355"),
+        mode_exp_item("CustomMode19ExpProgress", "#333355"),
+        mode_energy_item(),
         panel_game_item(),
     ]
 
