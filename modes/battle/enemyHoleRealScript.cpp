@@ -4,6 +4,7 @@
 #include "modes/battle/LevelViewScriptBattle.h"
 
 #include "gameplay/eat/EatableObjectScript.h"
+#include "gameplay/hole/SkinModels.h"
 #include "gameplay/hole/playerHoleRealScript.h"
 #include "gameplay/numbers/KilledEnemyAddTextScript.h"
 #include "gameplay/showcase/SkinModelAddress.h"
@@ -19,7 +20,6 @@
 #include "platform/kestle/Animator.h"
 #include "platform/kestle/ComponentRegistry.h"
 #include "platform/kestle/Log.h"
-#include "platform/kestle/Renderer.h"
 #include "platform/kestle/Time.h"
 #include "platform/tween/TransformTweens.h"
 
@@ -325,21 +325,10 @@ void enemyHoleRealScript::cleanSkin() {
     currUsingSkinObject = {};
     const int id = currUsingSkinId;
     currUsingSkinId = 0;
-    if (!model) return;
-    tween::kill(model->transform());
-    model->setParent(nullptr, false);
-    model->setActive(false);
-    if (auto key = mgrGame::getSkinObjectPoolKey(id)) Pool::Inst().putByKey(*key, model);
+    skin_models::putBack(model, id);
 }
 
-void enemyHoleRealScript::tint() {
-    auto* cover = holeCoverObject.get();
-    if (!cover) return;
-    kestle::Color c = kestle::Color::white();
-    if (auto row = skinRow(currUsingSkinId)) c = {row->r / 255.0f, row->g / 255.0f, row->b / 255.0f, 1.0f};
-    if (auto* r = cover->getComponent<kestle::Renderer>())
-        if (auto* m = r->material()) m->color = c;
-}
+void enemyHoleRealScript::tint() { skin_models::tintCover(holeCoverObject.get(), currUsingSkinId); }
 
 void enemyHoleRealScript::faceTarget(kestle::GameObject& model) const {
     glm::vec3 to = targetPos - model.transform().position();
