@@ -18,6 +18,7 @@
 #include "framework/event/QKEventDispatcher.h"
 #include "framework/pool/Pool.h"
 #include "platform/kestle/Log.h"
+#include "platform/tween/TransformTweens.h"
 
 #include <set>
 #include <string>
@@ -170,6 +171,16 @@ TEST_F(BattleView, TheClockCountsPausesResumesAndARevivesGivesTheFullTimeAgain) 
         if (!h->bEated) {
             EXPECT_TRUE(h->moveSeq && h->moveSeq->isActive());
         }
+    }
+    // Two revives in a row leave one leg on a hole, not two.
+    for (auto* h : holes()) {
+        if (h->bEated) continue;
+        park(*h, {20.5f, 0, -20.5f}, h->enemyLv);
+        D::DispatchEvent("MSG_BATTLE_GAME_REVIVE");
+        D::DispatchEvent("MSG_BATTLE_GAME_REVIVE");
+        frames(1);
+        EXPECT_EQ(tween::kill(h->transform()), 1);
+        break;
     }
 }
 
