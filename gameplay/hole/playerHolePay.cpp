@@ -4,6 +4,7 @@
 
 #include "gameplay/eat/EatableObjectScript.h"
 #include "gameplay/money/StagePrice.h"
+#include "gameplay/numbers/KilledEnemyAddTextScript.h"
 #include "gameplay/numbers/WorldTexts.h"
 #include "gameplay/stage/stageBase.h"
 
@@ -26,6 +27,7 @@ namespace {
 constexpr const char* kPrizeBoxBurst = "Assets/Game/eff/235_bao_01";
 constexpr float kTextHeight = 1.3f;
 constexpr float kUfoTextHeight = 2.0f;
+constexpr float kKilledTextHeight = 2.0f;
 
 // Every "." as "_": the glyph set draws "_" as the decimal point.
 std::string underscoreDots(std::string text) {
@@ -59,7 +61,7 @@ void playerHoleRealScript::registerMessages() {
         onMsgObjectEatedSuccessed(**e);
     });
     D::RegisterEvent("MSG_ENEMY_OBJECT_EATED_SUCCESSED", this, [this](const std::any&) { onMsgEnemyObjectEatedSuccessed(); });
-    D::RegisterEvent("MSG_PLAYER_KILL_ENEMY_HOLE", this, [this](const std::any&) { onMsgPlayerKillEnemyHole(); });
+    D::RegisterEvent("MSG_PLAYER_KILL_ENEMY_HOLE", this, [this](const std::any& d) { onMsgPlayerKillEnemyHole(d); });
     D::RegisterEvent("MSG_BATTLE_GAME_REVIVE", this, [this](const std::any&) { onMsgBattleGameRevive(); });
 }
 
@@ -236,11 +238,16 @@ void playerHoleRealScript::payByMode(EatableObjectScript& e) {
     }
 }
 
-void playerHoleRealScript::onMsgPlayerKillEnemyHole() {
-    auto price = money::stagePrice(3);
-    if (!price) return;
-    const ItemMoney reward = money::doubled(*price);
-    mgrGame::addPlayerMoney(reward); // the amount shown is the amount paid
-    mgrGame::playGetMoneySound();
-    showText(MoneyAddTextScript::formatMoneyText(reward), kTextHeight);
+void playerHoleRealScript::onMsgPlayerKillEnemyHole(const std::any& killed) {
+    if (auto price = money::stagePrice(3)) {
+        const ItemMoney reward = money::doubled(*price);
+        mgrGame::addPlayerMoney(reward); // the amount shown is the amount paid
+        mgrGame::playGetMoneySound();
+        showText(MoneyAddTextScript::formatMoneyText(reward), kTextHeight);
+    }
+    auto* text = KilledEnemyAddTextScript::take(KilledEnemyAddTextScript::modelOfKill(killed));
+    if (!text) return;
+    const glm::vec3 p = transform().position();
+    world_texts::place(text->gameObject(), {p.x, kKilledTextHeight, p.z + 0.3f});
+    text->showText();
 }

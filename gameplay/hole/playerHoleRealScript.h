@@ -25,6 +25,7 @@
 #include "framework/timer/Timer.h"
 #include "platform/tween/Sequence.h"
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -130,7 +131,8 @@ public:
     void onMsgAdInfiniteHoleCapacity();
     void onMsgObjectEatedSuccessed(EatableObjectScript& e);
     void onMsgEnemyObjectEatedSuccessed() {}
-    void onMsgPlayerKillEnemyHole();
+    // The payload is the swallowed computer hole, whose killed text shows after the money text.
+    void onMsgPlayerKillEnemyHole(const std::any& killed = {});
     void onMsgBattleGameRevive();
 
     // Eat type 1, 2, 3 play "10210", "10211", "10212"; other types nothing.

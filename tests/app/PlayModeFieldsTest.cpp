@@ -18,25 +18,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using hole::test::quoted;
+using hole::test::expectInOrder;
 
 int play(const fs::path& data, const std::string& script, int frames, std::string& log) {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    const std::string path = std::string(HOLE_SOURCE_DIR) + "/assets/input/" + script;
-    return hole::test::runCommand(quoted(HOLE_GAME_EXE) + " --headless --seed 1 --frames " + std::to_string(frames) +
-                                      " --data " + quoted(data) + " --input '" + path + "'",
-                                  data.parent_path() / (data.filename().string() + ".log"), log);
-}
-
-// Positions of `needles` in the log, in order; fails at the first one missing or early.
-void expectInOrder(const std::string& log, const std::vector<std::string>& needles) {
-    size_t at = 0;
-    for (const auto& n : needles) {
-        const size_t found = log.find(n, at);
-        ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << n << "\n" << log;
-        at = found + n.size();
-    }
+    return hole::test::playInputScript(HOLE_GAME_EXE, data, std::string(HOLE_SOURCE_DIR) + "/assets/input/" + script, frames,
+                                       log);
 }
 
 TEST(PlayModeFields, TheSmallManClockRunsOutTwiceAroundOneAddTimeOffer) {

@@ -9,12 +9,15 @@
 #include "platform/kestle/Json.h"
 #include "progress/mgrGame.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace hole::test {
 
@@ -47,6 +50,27 @@ inline kestle::Json savedGame(const std::filesystem::path& data) {
     if (!record.is_object() || !record.contains(mgrGame::SAVE_KEY) || !record[mgrGame::SAVE_KEY].is_string()) return {};
     const kestle::Json save = readJson(record[mgrGame::SAVE_KEY].get<std::string>());
     return save.is_discarded() ? kestle::Json{} : save;
+}
+
+// Runs `exe` headless with seed 1 for `frames` frames on the input script `script` (a
+// path), with `data` as a fresh data folder; its log goes beside that folder.
+inline int playInputScript(const std::string& exe, const std::filesystem::path& data, const std::string& script,
+                           int frames, std::string& log) {
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    return runCommand(hole::test::quoted(std::filesystem::path(exe)) + " --headless --seed 1 --frames " + std::to_string(frames) + " --data " + quoted(data) +
+                          " --input '" + script + "'",
+                      data.parent_path() / (data.filename().string() + ".log"), log);
+}
+
+// Fails at the first of `needles` missing from `log`, or found only before the one before.
+inline void expectInOrder(const std::string& log, const std::vector<std::string>& needles) {
+    size_t at = 0;
+    for (const auto& n : needles) {
+        const size_t found = log.find(n, at);
+        ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << n << "\n" << log;
+        at = found + n.size();
+    }
 }
 
 } // namespace hole::test

@@ -263,6 +263,15 @@ SIDE_TITLES = {
 }
 
 
+def com_rank_tip_item():
+    """The battle rank list's five rows, under the time and kill texts: name and count."""
+    rows = []
+    for i in range(1, 6):
+        y = 90 + 22 * (i - 1)
+        rows += [text("labelRankName%d" % i, 6, y, "", 18, w=120), text("labelRankCount%d" % i, 130, y, "", 18, w=56)]
+    return {"name": "ComRankTip", "type": "component", "width": 190, "height": 200, "opaque": False, "children": rows}
+
+
 def panel_game_item():
     ch = []
     ch.append({"src": "ui://pgame/CustomJoyStick", "name": "cc_joystick", "x": 0, "y": 0})
@@ -287,7 +296,7 @@ def panel_game_item():
     ]
     # Mode displays and boss-fight controls.
     ch += [
-        com("cc_comRankTip", 380, 160, 190, 200, visible=False),
+        {"src": "ComRankTip", "name": "cc_comRankTip", "x": 380, "y": 160, "visible": False},
         text("cc_lableDuiZhanLeftTime", 390, 170, "", 20),
         text("cc_labelDuiZhanKillEnemyCount", 390, 200, "", 20),
         text("cc_labelDuiZhanStargeCondition", 390, 230, "", 20),
@@ -372,6 +381,7 @@ def pgame_items():
         com_mode_btns_item(),
         com_continue_item(),
         com_stage_title_item(),
+        com_rank_tip_item(),
         energy_item("ComCurEnergy", "cc_labelCurEnergy"),
         energy_item("ComMaxEnergy", "cc_labelMaxEnergy"),
         com_fish_boss_attack_item(),

@@ -46,6 +46,7 @@
 
 class TaskManager;
 class ShooterLevelViewScript;
+struct rankItem;
 
 class PanelGame : public PanelBase {
 public:
@@ -191,6 +192,13 @@ public:
     // The small-man clock: the left time as sent ("mm:ss"), "00:00" once it is out.
     void onMsgRefreshSmallManLeftTime(const std::any& data);
     void onMsgSmallManNonLeftTime(const std::any& data);
+    // The battle mode: kill count, rank rows, clock and the map choice (PanelGameVersus.cpp).
+    void onMsgRefreshPlayerKillEnemyCount(const std::any& data);
+    void onMsgRefreshRankData(const std::any& data);
+    void refreshRank(const std::vector<rankItem>& list);
+    void onMsgRefreshDuiZhanLeftTime(const std::any& data);
+    void onMsgDuiZhanNonLeftTime(const std::any& data);
+    void onMsgDuiZhanChooseMap(const std::any& data);
 
     // ---- hole upgrades (bIngoreCost: paid by a rewarded ad, nothing is charged) --------
     void doClickUpgradeSpeed(bool bIngoreCost);

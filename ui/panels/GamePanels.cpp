@@ -1,6 +1,8 @@
 #include "ui/panels/GamePanels.h"
 
 #include "ui/panels/PanelChest.h"
+#include "ui/panels/PanelDuiZhanMapChoose.h"
+#include "ui/panels/PanelDuiZhanSuc.h"
 #include "ui/panels/PanelEgg.h"
 #include "ui/panels/PanelGuide.h"
 #include "ui/panels/PanelMoreMode.h"
@@ -23,6 +25,9 @@ void registerOpeners() {
     PanelSign::registerOpener();
     PanelVipGift::registerOpener();
     PanelEgg::registerOpener();
+    // The battle mode: the map choice and the win banner.
+    PanelDuiZhanMapChoose::registerOpener();
+    PanelDuiZhanSuc::registerOpener();
 }
 
 } // namespace game_panels
