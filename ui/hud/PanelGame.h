@@ -191,6 +191,9 @@ public:
     // The small-man clock: the left time as sent ("mm:ss"), "00:00" once it is out.
     void onMsgRefreshSmallManLeftTime(const std::any& data);
     void onMsgSmallManNonLeftTime(const std::any& data);
+    // The donut mode's "uncovered / tips" count from the clue-tip panel.
+    void onMsgRefreshDonutCollectionTip(const std::any& data);
+    void refreshDonutCollectionTip(const std::string& text);
 
     // ---- hole upgrades (bIngoreCost: paid by a rewarded ad, nothing is charged) --------
     void doClickUpgradeSpeed(bool bIngoreCost);

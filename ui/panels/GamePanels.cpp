@@ -1,6 +1,7 @@
 #include "ui/panels/GamePanels.h"
 
 #include "ui/panels/PanelChest.h"
+#include "ui/panels/PanelDonutSingleTip.h"
 #include "ui/panels/PanelEgg.h"
 #include "ui/panels/PanelGuide.h"
 #include "ui/panels/PanelMoreMode.h"
@@ -23,6 +24,8 @@ void registerOpeners() {
     PanelSign::registerOpener();
     PanelVipGift::registerOpener();
     PanelEgg::registerOpener();
+    // The donut mode's clue tips, opened by the tip zones of its stage views.
+    PanelDonutSingleTip::registerOpener();
 }
 
 } // namespace game_panels
