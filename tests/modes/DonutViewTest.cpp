@@ -210,6 +210,17 @@ TEST_F(DonutRabbits, AQteSwallowsItsRabbitsOneByOneWhileTheHoleStandsStill) {
     EXPECT_EQ(v->donutEatedObjectFlagUniqueIdDict["11"], 4); // reported by the hole as swallowed
 }
 
+TEST_F(DonutRabbits, RowsThatHoldAtOnceStillRunEveryQteInTurn) {
+    for (auto [flag, n] : {std::pair{10, 15}, {11, 6}, {12, 3}, {13, 3}})
+        for (int i = 0; i < n; ++i) QKEventDispatcher::DispatchEvent(kFlagMsg, flag);
+    frames(1);
+    EXPECT_EQ(v->qteStep, 2);
+    EXPECT_EQ(v->pendingQtes(), 2u);
+    seconds(3 * 2.0f + 0.2f);
+    for (auto* c : {v->rabbitContainer1.get(), v->rabbitContainer2.get(), v->rabbitContainer3.get()})
+        EXPECT_TRUE(allSwallowed(c)) << c->name();
+}
+
 TEST_F(DonutRabbits, AQteDueWhileAnotherRunsWaitsForItAndTheLastOneEndsInTheBump) {
     report(10, 5);
     report(11, 2); // the first QTE starts
