@@ -109,6 +109,7 @@ void playerHoleRealScript::later(float seconds, std::function<void(playerHoleRea
 
 void playerHoleRealScript::onRemoved() {
     loopTimer_.stop();
+    timerHideFire.stop();
     for (auto& t : timers_) t.stop();
     timers_.clear();
     if (seqUFOObject) seqUFOObject->kill();

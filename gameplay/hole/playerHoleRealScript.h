@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+class DonutEatableObjectScript;
 class EatableObjectScript;
 class ItemChangeEvent;
 class MoneyMachineScript;
@@ -64,6 +65,13 @@ public:
     kestle::Handle<kestle::GameObject> mainGameChangeSkinEffObj;
     // The shown flying saucer of mode 19 (hidden while it is downed).
     kestle::Handle<kestle::GameObject> UFOOwnSkinObject;
+    // The donut mode's fire and smoke (may be absent): a swallowed bonfire makes the hole
+    // smoke, paper swallowed while it smokes sets it on fire for 3 s.
+    kestle::Handle<kestle::GameObject> donutFireObject, donutSmokeObject;
+    bool bShowingFire = false;
+    bool bShowingFireSmoke = false;
+    Timer timerHideFire;
+    static constexpr float kDonutFireSeconds = 3.0f;
 
     // Attachments set on the template.
     kestle::Handle<kestle::GameObject> leftFullDoorObject, rightFullDoorObject, fullObjectContainer, holeObject;
@@ -114,6 +122,13 @@ public:
     EatableObjectScript* tryRemoveOneEatedObjectByType(int eatType);
     EatableObjectScript* tryRemoveOneEatedObject();
     int checkCurrStageMoney() const;
+    // The swallowed donut objects of flags 10 to 15 (the rabbits), newest first; nothing
+    // when the load is empty.
+    std::optional<std::vector<DonutEatableObjectScript*>> getRabbitEatedObjecgtList() const;
+    void showFireSmoke();
+    void hideFireSmoke();
+    void showFire();
+    void hideFire();
     void onlyCleanEatedObjecgtList();
     bool isCapacityFull() const { return bFullCapacity; }
     void changeHoleCapacityFullStatus(bool full);

@@ -2,8 +2,10 @@
 // small-man mode (18) played from the start page to the end of its clock, its one
 // add-time offer taken, then the score dialog (assets/input/play_small_man_mode.json);
 // and the flying-saucer mode (19) flown until the saucer runs out of energy
-// (assets/input/play_ufo_mode.json). Each run ends 0; its log tells the mode's road and
-// the save it leaves holds the finished stage.
+// (assets/input/play_ufo_mode.json); and the donut puzzle mode (12) unlocked in the
+// more-modes list and its first stage played along its lane and over the letters to the
+// next view (assets/input/play_donut_first_stage.json). Each run ends 0; its log tells
+// the mode's road and the save it leaves holds the finished stage.
 #include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,21 @@ TEST(PlayModeFields, TheSaucerRunsOutOfEnergyAndTheScoreEndsThePlay) {
     ASSERT_FALSE(save.is_null()) << log;
     // The play's state is cleared and the stage finished when the player answers.
     EXPECT_EQ(save["modeToStageIdDict"]["19"], "95002") << save.dump();
+    fs::remove_all(data);
+}
+
+TEST(PlayModeFields, TheFirstDonutStageIsPlayedToTheNextView) {
+    const fs::path data = fs::temp_directory_path() / ("hole_donut_" + std::to_string(::getpid()));
+    std::string log;
+    ASSERT_EQ(play(data, "play_donut_first_stage.json", 2700, log), 0) << log;
+    expectInOrder(log, {"广告弹出成功:unlock_game_mode12", "Loading JieMi_stage1", "donut: camera step 0 (step1)",
+                        " of mode 12 ended", " on JieMi_stage2, waiting for continue"});
+    const auto save = hole::test::savedGame(data);
+    ASSERT_FALSE(save.is_null()) << log;
+    // The save holds the stage the run arrived at: the one the log names with the next view.
+    const auto next = log.find(" on JieMi_stage2, waiting for continue");
+    const auto from = log.rfind("stage: stage ", next) + std::string("stage: stage ").size();
+    EXPECT_EQ(save["modeToStageIdDict"]["12"], log.substr(from, next - from)) << save.dump();
     fs::remove_all(data);
 }
 

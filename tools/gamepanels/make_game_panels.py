@@ -9,6 +9,8 @@ the guide overlay.
   older skin list PanelShop and its list item CustomItemShop.
 - "PanelGuide" (assets/Game/wexa/PanelGuide/PanelGuide_wex.bytes): the guide overlay and
   its tip view, written whole.
+- "donut" (assets/Game/wexa/donut/donut_wex.bytes): the donut mode's clue tips
+  PanelDonutSingleTip, written whole.
 - assets/Game/res/uieffect/guide_hand_tap.prefab and guide_hand_drag.prefab: the looping
   finger effects the guide overlay places into its hand holder.
 
@@ -385,6 +387,45 @@ EFFECT_FILES = {
 }
 
 
+# ---- donut clue tips (donut) ---------------------------------------------------------------
+
+def tip_half_item(mask, colour):
+    """One half of a tip: its text and the cover over it (an item, so it fades whole)."""
+    return {"name": "DonutTip" + mask, "type": "component", "width": 448, "height": 150,
+            "children": [graph("bg", 0, 0, 448, 150, colour),
+                         text("cc_label" + mask + "Tip", 16, 50, "", 28, w=416, color="#ffffff"),
+                         graph("cc_image" + mask + "Mask", 0, 0, 448, 150, "#444466")]}
+
+
+def paging_item():
+    return {"name": "DonutTipPaging", "type": "component", "width": 496, "height": 80, "opaque": False,
+            "children": [button("cc_buttonPrevious", 24, 0, "<", src=sized(80, 80)),
+                         button("cc_buttonNext", 392, 0, ">", src=sized(80, 80))]}
+
+
+def panel_donut_single_tip():
+    titles = [text("cc_imageTitle%d" % (i + 1), 88, 200, "线索 %d" % (i + 1), 34, w=400, color="#ffffff")
+              for i in range(5)]
+    return [tip_half_item("Free", "#3d6b4f"), tip_half_item("Ad", "#6b3d5a"), paging_item(), {
+        "name": "PanelDonutSingleTip", "type": "component", "width": W, "height": H,
+        "children": [
+            graph("bg", 40, 160, 496, 720, "#2b2140"),
+            button("CC_buttonClose", 466, 170, "X", src=sized(60, 60)),
+        ] + titles + [
+            {"src": "DonutTipFree", "name": "cc_groupFreeContent", "x": 64, "y": 270},
+            {"src": "DonutTipAd", "name": "cc_groupAdContent", "x": 64, "y": 450},
+            {"src": "DonutTipPaging", "name": "cc_groupPN", "x": 40, "y": 620},
+            button("cc_buttonFreeLook", 198, 730, "免费查看", src=sized(180, 70)),
+            button("cc_buttonAdLook", 198, 810, "看视频查看", src=sized(180, 70)),
+            button("cc_buttonAdedLook", 198, 810, "查看", src=sized(180, 70), visible=False),
+        ],
+    }]
+
+
+DONUT_PACKAGE = {"name": "donut",
+                 "items": sized_buttons([(60, 60), (180, 70), (80, 80)]) + panel_donut_single_tip()}
+
+
 # ---- writing --------------------------------------------------------------------------------
 
 def put(path, text, check):
@@ -432,6 +473,7 @@ def main():
         path = os.path.join(WEXA, pkg, pkg + "_wex.bytes")
         ok &= put(path, dump(merged(path, items), newline), check)
     ok &= put(os.path.join(WEXA, "PanelGuide", "PanelGuide_wex.bytes"), dump(GUIDE_PACKAGE, True), check)
+    ok &= put(os.path.join(WEXA, "donut", "donut_wex.bytes"), dump(DONUT_PACKAGE, True), check)
     for name, doc in EFFECT_FILES.items():
         ok &= put(os.path.join(EFFECTS, name), dump(doc, True), check)
     return 0 if ok else 1

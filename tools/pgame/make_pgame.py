@@ -302,7 +302,7 @@ def panel_game_item():
         text("cc_labelDuiZhanStargeCondition", 390, 230, "", 20),
         com("cc_comSmallManLeftTime", 200, 150, 176, 40, visible=False),
         text("cc_lableSmallManLeftTime", 210, 156, "", 22),
-        com("cc_comDonutCollectTip", 380, 380, 190, 80, visible=False),
+        {"src": "ComDonutCollectTip", "name": "cc_comDonutCollectTip", "x": 376, "y": 90, "visible": False},
         com("cc_comFishBossInfo", 0, 150, 576, 80, visible=False),
         {"src": "ComFishBossAttack", "name": "cc_comFishBossAttack", "x": 0, "y": 600, "visible": False},
         {"src": "ProgressEated", "name": "cc_comFightBossHpProgress", "x": 138, "y": 240, "visible": False},
@@ -386,6 +386,10 @@ def pgame_items():
         energy_item("ComMaxEnergy", "cc_labelMaxEnergy"),
         com_fish_boss_attack_item(),
         com_guide_item(),
+        # The donut mode's uncovered clue tips, "uncovered / tips".
+        {"name": "ComDonutCollectTip", "type": "component", "width": 190, "height": 80, "opaque": False,
+         "children": [graph("bg", 0, 0, 190, 80, "#5A3A8A"), text("title", 10, 8, "线索", 20),
+                      text("labelNum", 10, 40, "", 24)]},
         {"name": "ComMoneyTip", "type": "component", "width": 200, "height": 40, "opaque": False,
          "children": [text("label", 10, 6, "", 22)]},
         # The diamonds of the fly-in, "diamond1" onwards.

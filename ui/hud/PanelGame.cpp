@@ -276,7 +276,7 @@ const std::vector<PanelGame::MessageRegistration>& PanelGame::messageTable() {
         {"MSG_REFRSH_DUI_ZHAN_LEFT_TIME", "onMsgRefreshDuiZhanLeftTime", &P::onMsgRefreshDuiZhanLeftTime},
         {"MSG_DUI_ZHAN_NON_LEFT_TIME", "onMsgDuiZhanNonLeftTime", &P::onMsgDuiZhanNonLeftTime},
         {"MSG_REFRSH_FISS_BOSS_LEFT_TIME", "onMsgRefreshFishBossLeftTime", nullptr},
-        {"REFRESH_DONUT_COLLECTION_TIP", "onMsgRefreshDonutCollectionTip", nullptr},
+        {"REFRESH_DONUT_COLLECTION_TIP", "onMsgRefreshDonutCollectionTip", &P::onMsgRefreshDonutCollectionTip},
         {"MSG_DUI_ZHAN_CHOOSE_MAP", "onMsgDuiZhanChooseMap", &P::onMsgDuiZhanChooseMap},
         {"MSG_FISH_BOSS_PREPARE_ATTACK", "onMsgFishBosspPrepareAttack", nullptr},
         {"MSG_FISH_BOSS_SHOW_ATTACK_UI", "onMsgFishBossShowAttackUi", nullptr},

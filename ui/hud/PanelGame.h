@@ -199,6 +199,9 @@ public:
     void onMsgRefreshDuiZhanLeftTime(const std::any& data);
     void onMsgDuiZhanNonLeftTime(const std::any& data);
     void onMsgDuiZhanChooseMap(const std::any& data);
+    // The donut mode's "uncovered / tips" count from the clue-tip panel.
+    void onMsgRefreshDonutCollectionTip(const std::any& data);
+    void refreshDonutCollectionTip(const std::string& text);
 
     // ---- hole upgrades (bIngoreCost: paid by a rewarded ad, nothing is charged) --------
     void doClickUpgradeSpeed(bool bIngoreCost);

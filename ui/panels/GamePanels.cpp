@@ -3,6 +3,7 @@
 #include "ui/panels/PanelChest.h"
 #include "ui/panels/PanelDuiZhanMapChoose.h"
 #include "ui/panels/PanelDuiZhanSuc.h"
+#include "ui/panels/PanelDonutSingleTip.h"
 #include "ui/panels/PanelEgg.h"
 #include "ui/panels/PanelGuide.h"
 #include "ui/panels/PanelMoreMode.h"
@@ -28,6 +29,8 @@ void registerOpeners() {
     // The battle mode: the map choice and the win banner.
     PanelDuiZhanMapChoose::registerOpener();
     PanelDuiZhanSuc::registerOpener();
+    // The donut mode's clue tips, opened by the tip zones of its stage views.
+    PanelDonutSingleTip::registerOpener();
 }
 
 } // namespace game_panels
