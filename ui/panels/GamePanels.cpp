@@ -2,6 +2,8 @@
 
 #include "ui/panels/PanelChest.h"
 #include "ui/panels/PanelEgg.h"
+#include "ui/panels/boss/PanelResultMainGame.h"
+#include "ui/panels/boss/PanelResultSuccessInFishBoss.h"
 #include "ui/panels/PanelGuide.h"
 #include "ui/panels/PanelMoreMode.h"
 #include "ui/panels/PanelNewSkinShop.h"
@@ -23,6 +25,9 @@ void registerOpeners() {
     PanelSign::registerOpener();
     PanelVipGift::registerOpener();
     PanelEgg::registerOpener();
+    // The boss fights' results.
+    PanelResultMainGame::registerOpener();
+    PanelResultSuccessInFishBoss::registerOpener();
 }
 
 } // namespace game_panels
