@@ -277,7 +277,7 @@ def panel_game_item():
         text("cc_lableSmallManLeftTime", 210, 156, "", 22),
         com("cc_comDonutCollectTip", 380, 380, 190, 80, visible=False),
         {"src": "ComFishBossInfo", "name": "cc_comFishBossInfo", "x": 0, "y": 150, "visible": False},
-        {"src": "ComFishBossAttack", "name": "cc_comFishBossAttack", "x": 0, "y": 600, "visible": False},
+        {"src": "ComFishBossAttack", "name": "cc_comFishBossAttack", "x": 0, "y": 790, "visible": False},
         {"src": "ProgressEated", "name": "cc_comFightBossHpProgress", "x": 138, "y": 240, "visible": False},
         com("cc_comFishBossAttackTip", 100, 420, 376, 80, visible=False),
         graph("cc_graphFishBossAttackTipReferPos", 288, 460, 4, 4, "#00000000"),
