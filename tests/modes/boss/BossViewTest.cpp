@@ -108,7 +108,7 @@ protected:
     }
 };
 
-TEST_F(BossView, TheClockCountsFromTheFirstTouchAndTipsAtSixtyAndNinety) {
+TEST_F(BossView, TheClockCountsFromTheFirstTouchPausesForTheModeListAndTipsAtSixtyAndNinety) {
     play(14);
     auto* v = view();
     ASSERT_TRUE(v) << viewName();
@@ -121,7 +121,16 @@ TEST_F(BossView, TheClockCountsFromTheFirstTouchAndTipsAtSixtyAndNinety) {
 
     D::DispatchEvent("MSG_JOY_STICKER_BEGIN");
     frames(1);
-    seconds(119);
+    seconds(19);
+    // The mode list pauses the clock until the next touch.
+    D::DispatchEvent("MSG_MODE_CHOOSE_UI_SHOWING");
+    frames(1);
+    const int gone = v->goneTimeCount;
+    seconds(10);
+    EXPECT_EQ(v->goneTimeCount, gone);
+    D::DispatchEvent("MSG_JOY_STICKER_BEGIN");
+    frames(1);
+    seconds(119 - gone);
     EXPECT_EQ(log.count("MSG_FISH_BOSS_SHOW_ATTACK_TIP"), 2u);
     ASSERT_FALSE(log.payloads.empty());
     EXPECT_EQ(std::any_cast<std::string>(log.payloads.back()), "1");
