@@ -16,6 +16,7 @@
 // Timers and tweens it starts belong to the hole object and stop with it.
 // Lists hold weak handles: a swallowed object destroyed elsewhere is skipped.
 #pragma once
+#include "progress/ItemMoney.h"
 #include "framework/event/IEventListener.h"
 #include "platform/kestle/Component.h"
 #include "platform/kestle/GameObject.h"
@@ -162,6 +163,13 @@ public:
     // Light range of the scale level (forceLv below 0: the current one) and the bodies
     // shown for the mode.
     void adaptHolePointLight(int forceLv);
+    // In the boss modes: buys the next scale level when the money covers its cost (the
+    // showing stage's type-1 price x the level's upgrade ratio), then, while the ring is
+    // shown, sets it to the money before the purchase over that cost. Nothing calls it.
+    void fishBossLevelRadiusup();
+    // money / cost in 0..1, both brought to one unit; 0 when their units are more than
+    // 3 steps apart, 1 for a cost of nothing.
+    static float moneyRatio(const ItemMoney& money, const ItemMoney& cost);
     // Eat checks and mode bodies of the current mode.
     void adaptMode();
     void changeTornadoStatus(bool b);

@@ -230,8 +230,15 @@ def com_fish_boss_attack_item():
         ch.append(button("cc_buttonAttackFishBoss%d" % i, 10 + 110 * (i - 1), 20, "", src="ButtonAttack"))
     ch.append(button("cc_buttonAdAttackFishBoss", 450, 20, "", src="ButtonAttack"))
     ch.append(image("cc_imageFightFishGuide", 240, 120))
+    ch.append(text("startFightTip", 150, 160, "点击按钮攻击", 22))
     return {"name": "ComFishBossAttack", "type": "component", "width": 576, "height": 200, "opaque": False,
             "children": ch}
+
+
+def com_fish_boss_info_item():
+    # The eat phase's clock of the boss fights.
+    return {"name": "ComFishBossInfo", "type": "component", "width": 576, "height": 80, "opaque": False,
+            "children": [text("labelLeftTime", 248, 24, "", 28)]}
 
 
 def com_guide_item():
@@ -303,8 +310,8 @@ def panel_game_item():
         com("cc_comSmallManLeftTime", 200, 150, 176, 40, visible=False),
         text("cc_lableSmallManLeftTime", 210, 156, "", 22),
         {"src": "ComDonutCollectTip", "name": "cc_comDonutCollectTip", "x": 376, "y": 90, "visible": False},
-        com("cc_comFishBossInfo", 0, 150, 576, 80, visible=False),
-        {"src": "ComFishBossAttack", "name": "cc_comFishBossAttack", "x": 0, "y": 600, "visible": False},
+        {"src": "ComFishBossInfo", "name": "cc_comFishBossInfo", "x": 0, "y": 150, "visible": False},
+        {"src": "ComFishBossAttack", "name": "cc_comFishBossAttack", "x": 0, "y": 790, "visible": False},
         {"src": "ProgressEated", "name": "cc_comFightBossHpProgress", "x": 138, "y": 240, "visible": False},
         com("cc_comFishBossAttackTip", 100, 420, 376, 80, visible=False),
         graph("cc_graphFishBossAttackTipReferPos", 288, 460, 4, 4, "#00000000"),
@@ -362,8 +369,13 @@ def panel_game_item():
 def pgame_items():
     return [
         mode_button_item(),
+        # A throw button: its eat type's icon, the throws left and the mode-26 power badge.
         titled_button_item("ButtonAttack", 100, 100, "#aa3333",
-                           [text("label", 4, 70, "", 16)]),
+                           [{"kind": "loader", "name": "loaderAttckIcon", "x": 20, "y": 6, "width": 60, "height": 60,
+                             "fill": "scale"},
+                            text("label", 4, 70, "", 16),
+                            com("comPower", 70, 0, 30, 24, visible=False)]),
+        com_fish_boss_info_item(),
         titled_button_item("ButtonCountdown", 200, 64, "#3a7bd5",
                            [dict(text("label", 4, 40, "", 16), visible=False)]),
         titled_button_item("ButtonSetting", 76, 48, "#555555", []),

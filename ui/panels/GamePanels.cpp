@@ -5,6 +5,8 @@
 #include "ui/panels/PanelDuiZhanSuc.h"
 #include "ui/panels/PanelDonutSingleTip.h"
 #include "ui/panels/PanelEgg.h"
+#include "ui/panels/boss/PanelResultMainGame.h"
+#include "ui/panels/boss/PanelResultSuccessInFishBoss.h"
 #include "ui/panels/PanelGuide.h"
 #include "ui/panels/PanelMoreMode.h"
 #include "ui/panels/PanelNewSkinShop.h"
@@ -31,6 +33,9 @@ void registerOpeners() {
     PanelDuiZhanSuc::registerOpener();
     // The donut mode's clue tips, opened by the tip zones of its stage views.
     PanelDonutSingleTip::registerOpener();
+    // The boss fights' results.
+    PanelResultMainGame::registerOpener();
+    PanelResultSuccessInFishBoss::registerOpener();
 }
 
 } // namespace game_panels
