@@ -18,25 +18,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-using hole::test::quoted;
 
 int play(const fs::path& data, const std::string& script, int frames, std::string& log) {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    const std::string path = std::string(HOLE_SOURCE_DIR) + "/assets/input/" + script;
-    return hole::test::runCommand(quoted(HOLE_GAME_EXE) + " --headless --seed 1 --frames " + std::to_string(frames) +
-                                      " --data " + quoted(data) + " --input '" + path + "'",
-                                  data.parent_path() / (data.filename().string() + ".log"), log);
+    return hole::test::playScript(HOLE_GAME_EXE, data, std::string(HOLE_SOURCE_DIR) + "/assets/input/" + script, frames, log);
 }
 
-// Positions of `needles` in the log, in order; fails at the first one missing or early.
+// Fails at the first of `needles` missing from the log or found before the one ahead.
 void expectInOrder(const std::string& log, const std::vector<std::string>& needles) {
-    size_t at = 0;
-    for (const auto& n : needles) {
-        const size_t found = log.find(n, at);
-        ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << n << "\n" << log;
-        at = found + n.size();
-    }
+    EXPECT_EQ(hole::test::firstMissingInOrder(log, needles), "") << log;
 }
 
 TEST(PlayModeFields, TheSmallManClockRunsOutTwiceAroundOneAddTimeOffer) {
