@@ -109,6 +109,7 @@ void run(benchmark::State& state, bool started) {
     const double seconds = cpu.seconds();
     const long allocs = gAllocations.load() - allocs0;
     bench_goal::report(state, seconds, static_cast<double>(state.iterations()), 1000.0);
+    state.counters["signs_pooled"] = static_cast<double>(Pool::Inst().countByKey("moneyNumberText"));
     state.counters["units"] = static_cast<double>(view->scriptShooterList.size());
     state.counters["bullets/frame"] = static_cast<double>(fired) / static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
