@@ -19,7 +19,10 @@
 #include "platform/kestle/GameObject.h"
 #include "platform/kestle/Log.h"
 #include "platform/kestle/physics/BoxCollider.h"
+#include "platform/kestle/physics/CapsuleCollider.h"
 #include "platform/kestle/physics/CharacterController.h"
+#include "platform/kestle/physics/RigidBody.h"
+#include "platform/kestle/physics/SphereCollider.h"
 
 #include <memory>
 #include <string>
@@ -71,6 +74,30 @@ inline void finishHole(const Hole& h) {
     g->transform().setPosition({0, -0.5f, 0});
     g->addComponent<kestle::BoxCollider>()->setSize({140, 1, 140});
     g->addComponent<GroundOpeningFollow>()->hole = kestle::Handle<kestle::GameObject>(h.hole);
+}
+
+// A kinematic sphere trigger on `layer` under `parent` (the hole's eat checks and rings).
+inline kestle::GameObject* trigger(kestle::GameObject* parent, const std::string& name, int layer, float radius) {
+    auto* o = kestle::GameObject::create(name, parent);
+    o->setLayer(layer);
+    auto* c = o->addComponent<kestle::SphereCollider>();
+    c->setIsTrigger(true);
+    c->setRadius(radius);
+    auto* b = o->addComponent<kestle::RigidBody>();
+    b->setIsKinematic(true);
+    b->setUseGravity(false);
+    return o;
+}
+
+// A walking man's body: a small capsule on a kinematic body without gravity.
+inline void walkerBody(kestle::GameObject* o) {
+    o->setLayer(gameplay::kLayerBody);
+    auto* c = o->addComponent<kestle::CapsuleCollider>();
+    c->setRadius(0.2f);
+    c->setHeight(0.8f);
+    auto* b = o->addComponent<kestle::RigidBody>();
+    b->setIsKinematic(true);
+    b->setUseGravity(false);
 }
 
 } // namespace bench_hole

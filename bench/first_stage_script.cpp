@@ -5,8 +5,13 @@
 // iteration is the whole run; every frame's CPU time is taken on its own.
 // Goals (CPU, one core): under 0.15 ms a frame on average ("of_goal"), and no frame
 // over 8 ms ("max_of_goal", the longest frame over 8 ms).
+//
+// The scripted common mode: the same with assets/input/play_common_mode.json, the test
+// player's run through all 23 common stages. Goal: the whole run in under 60 s of CPU
+// ("run_of_goal").
 #include "bench/BenchGoal.h"
 #include "startup/StartupReset.h"
+#include "tests/support/CommonModeRecord.h"
 
 #include "platform/kestle/Application.h"
 #include "platform/kestle/Engine.h"
@@ -33,11 +38,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFrames = 3000;
+// A scripted run: the script, the frames it runs and the log line that shows it got
+// through.
+struct Run {
+    const char* script;
+    int frames;
+    const char* ended;
+};
+const Run kFirstStage{"play_first_stage.json", 3000, "stage: stage 1 of mode 0 ended"};
+const Run kCommonMode{"play_common_mode.json", hole::test::kCommonModeScriptFrames + 300, "stage: stage 23 of mode 0 ended"};
 
-// One run in a new "process": each frame's CPU seconds, empty when the run did not
-// get through the first stage.
-std::vector<double> playOnce(const fs::path& data) {
+// One run in a new "process": each frame's CPU seconds, empty when the run did not get
+// through.
+std::vector<double> playOnce(const fs::path& data, const Run& run) {
     resetStartupState();
     fs::remove_all(data);
     fs::create_directories(data);
@@ -52,24 +65,24 @@ std::vector<double> playOnce(const fs::path& data) {
     kestle::Random::seed(1);
     kestle::HttpClient::settings().settleEachPoll = true;
     std::vector<double> frames;
-    frames.reserve(kFrames);
+    frames.reserve(static_cast<size_t>(run.frames));
     bool ended = false;
     {
         kestle::LogCapture log;
         auto script =
-            kestle::InputScript::load(std::string(HOLE_SOURCE_DIR) + "/assets/input/play_first_stage.json", nullptr);
+            kestle::InputScript::load(std::string(HOLE_SOURCE_DIR) + "/assets/input/" + run.script, nullptr);
         if (!script) return {};
         kestle::Engine engine;
         kestle::InputScriptPlayer player(std::move(*script));
         player.attach(engine);
         if (kestle::SceneManager::loadScene("Assets/Game/scenes/First.kestle")) {
-            for (int i = 0; i < kFrames && !kestle::Application::quitRequested(); ++i) {
+            for (int i = 0; i < run.frames && !kestle::Application::quitRequested(); ++i) {
                 const double t0 = bench_goal::threadCpuSeconds();
                 engine.step(1.0f / 60.0f);
                 frames.push_back(bench_goal::threadCpuSeconds() - t0);
             }
         }
-        ended = log.contains("stage: stage 1 of mode 0 ended");
+        ended = log.contains(run.ended);
         player.detach();
         resetStartupState(); // the panels and objects go while their engine still exists
     }
@@ -82,7 +95,7 @@ void BM_FirstStageScripted(benchmark::State& state) {
     const fs::path data = fs::temp_directory_path() / ("hole-bench-first-stage-" + std::to_string(::getpid()));
     std::vector<double> all;
     for (auto _ : state) {
-        auto frames = playOnce(data);
+        auto frames = playOnce(data, kFirstStage);
         if (frames.empty()) {
             state.SkipWithError("the scripted run did not end the first stage");
             break;
@@ -104,5 +117,28 @@ void BM_FirstStageScripted(benchmark::State& state) {
         static_cast<double>(std::count_if(all.begin(), all.end(), [](double f) { return f > 0.008; }));
 }
 BENCHMARK(BM_FirstStageScripted)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CommonModeScripted(benchmark::State& state) {
+    kestle::Log::setConsole(std::getenv("HOLE_BENCH_LOG") != nullptr);
+    const fs::path data = fs::temp_directory_path() / ("hole-bench-common-mode-" + std::to_string(::getpid()));
+    double total = 0, runs = 0, frames = 0;
+    for (auto _ : state) {
+        auto run = playOnce(data, kCommonMode);
+        if (run.empty()) {
+            state.SkipWithError("the scripted run did not end stage 23");
+            break;
+        }
+        for (double f : run) total += f;
+        frames += static_cast<double>(run.size());
+        runs += 1;
+    }
+    fs::remove_all(data);
+    if (runs == 0) return;
+    state.counters["run_cpu_s"] = total / runs;
+    state.counters["run_of_goal"] = total / runs / 60.0;
+    state.counters["frames"] = frames / runs;
+    state.counters["cpu_per_frame_us"] = total / frames * 1e6;
+}
+BENCHMARK(BM_CommonModeScripted)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

@@ -45,18 +45,6 @@ namespace {
 constexpr float kStep = 1.0f / 50.0f;
 constexpr int kRing = 60, kField = 120, kCourt = 5;
 
-kestle::GameObject* trigger(kestle::GameObject* parent, const std::string& name, int layer, float radius) {
-    auto* o = kestle::GameObject::create(name, parent);
-    o->setLayer(layer);
-    auto* c = o->addComponent<kestle::SphereCollider>();
-    c->setIsTrigger(true);
-    c->setRadius(radius);
-    auto* b = o->addComponent<kestle::RigidBody>();
-    b->setIsKinematic(true);
-    b->setUseGravity(false);
-    return o;
-}
-
 std::shared_ptr<const kestle::AnimatorController> walkerController() {
     return kestle::AnimatorController::fromJson(kestle::Json::parse(R"({"layers": [{"name": "Base", "defaultState": "idle",
         "states": [{"name": "idle", "duration": 1, "loop": true}, {"name": "move", "duration": 0.6, "loop": true}]}]})"));
@@ -79,9 +67,9 @@ struct Field {
                              "5": {"id": "5", "speed": 2.5, "exp": 10, "score": 50, "weight": 10}}})", 18);
         const auto h = bench_hole::makeHole();
         auto* root = h.stageRoot;
-        trigger(h.hole, "opening", gameplay::kLayerHoleHitEatCheckSmallMan, 0.9f);
-        trigger(h.hole, "EatCheck", gameplay::kLayerHoleHitEatCheck, 1.2f);
-        trigger(h.hole, "fleeRing", gameplay::kLayerHoleHitSmallManEatCheck, 4.0f);
+        bench_hole::trigger(h.hole, "opening", gameplay::kLayerHoleHitEatCheckSmallMan, 0.9f);
+        bench_hole::trigger(h.hole, "EatCheck", gameplay::kLayerHoleHitEatCheck, 1.2f);
+        bench_hole::trigger(h.hole, "fleeRing", gameplay::kLayerHoleHitSmallManEatCheck, 4.0f);
         bench_hole::finishHole(h);
 
         auto* view = kestle::GameObject::create("SmallManView");
@@ -118,14 +106,8 @@ struct Field {
     EatableObjectScriptSmallMan* makeMan(const std::string& name, kestle::GameObject* parent, glm::vec3 pos, int level,
                                          const std::shared_ptr<const kestle::AnimatorController>& controller) {
         auto* o = kestle::GameObject::create(name, parent);
-        o->setLayer(gameplay::kLayerBody);
         o->transform().setPosition(pos);
-        auto* c = o->addComponent<kestle::CapsuleCollider>();
-        c->setRadius(0.2f);
-        c->setHeight(0.8f);
-        auto* b = o->addComponent<kestle::RigidBody>();
-        b->setIsKinematic(true);
-        b->setUseGravity(false);
+        bench_hole::walkerBody(o);
         if (controller) kestle::GameObject::create("model", o)->addComponent<kestle::Animator>()->controller = controller;
         auto* m = o->addComponent<EatableObjectScriptSmallMan>();
         m->bSmallMan = true;

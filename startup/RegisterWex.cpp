@@ -6,6 +6,12 @@
 #include "ui/widgets/CustomItemShop.h"
 #include "ui/widgets/CustomItemSign.h"
 #include "ui/widgets/CustomJoyStick.h"
+#include "ui/widgets/CustomMaskLoader.h"
+#include "ui/widgets/CustomMode18ExpProgress.h"
+#include "ui/widgets/CustomMode18Score.h"
+#include "ui/widgets/CustomMode19EnergyProgress.h"
+#include "ui/widgets/CustomMode19ExpProgress.h"
+#include "ui/widgets/CustomMode19Score.h"
 #include "ui/widgets/CustomNewSkinShopItem.h"
 #include "ui/widgets/CustomVipGiftItem.h"
 
@@ -47,6 +53,15 @@ void RegisterWex::registerClass() {
     wexa::Factory::bind<CustomItemSign>(CustomItemSign::URL);
     wexa::Factory::bind<CustomItemSignLarge>(CustomItemSignLarge::URL);
     wexa::Factory::bind<CustomVipGiftItem>(CustomVipGiftItem::URL);
+    // The HUD widgets of the small-man and flying-saucer modes, and the share panel's
+    // picture holder. The floating score number and the sliding cursor bar of "main"
+    // stay unbound: nothing shows them.
+    wexa::Factory::bind<CustomMode18ExpProgress>(CustomMode18ExpProgress::URL);
+    wexa::Factory::bind<CustomMode18Score>(CustomMode18Score::URL);
+    wexa::Factory::bind<CustomMode19ExpProgress>(CustomMode19ExpProgress::URL);
+    wexa::Factory::bind<CustomMode19EnergyProgress>(CustomMode19EnergyProgress::URL);
+    wexa::Factory::bind<CustomMode19Score>(CustomMode19Score::URL);
+    wexa::Factory::bind<CustomMaskLoader>(CustomMaskLoader::URL);
 #if HOLE_DEBUG_TOOLS
     devtools::registerWidgets(); // the "debug" package's property widgets
 #endif

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <cmath>
 
 namespace {
 
@@ -109,6 +110,7 @@ void playerHoleRealScript::later(float seconds, std::function<void(playerHoleRea
 
 void playerHoleRealScript::onRemoved() {
     loopTimer_.stop();
+    timerHideFire.stop();
     for (auto& t : timers_) t.stop();
     timers_.clear();
     if (seqUFOObject) seqUFOObject->kill();
@@ -346,4 +348,27 @@ void playerHoleRealScript::onTimerLoop() {
 void playerHoleRealScript::changeNextIndicateState(bool showIt, bool force) {
     bCanShowNextIndicator = showIt;
     if (force) show(nextIndicatorObject, showIt);
+}
+
+float playerHoleRealScript::moneyRatio(const ItemMoney& money, const ItemMoney& cost) {
+    if (cost.pirce <= 0) return 1.0f;
+    const int steps = mgrGame::getMoneyUnitIndex(money.unit) - mgrGame::getMoneyUnitIndex(cost.unit);
+    if (steps > 3 || steps < -3) return 0.0f;
+    const float r = money.pirce * std::pow(1000.0f, float(steps)) / cost.pirce;
+    return std::clamp(r, 0.0f, 1.0f);
+}
+
+void playerHoleRealScript::fishBossLevelRadiusup() {
+    if (!mgrGame::isFishBossFamilyMode(mgrGame::usingModeId)) return;
+    const auto price = mgrGame::getItemMoneyPriceByStageAndItemType(mgrGame::getShowingStageId(), 1, 1);
+    if (!price) return;
+    const int level = mgrGame::getHoleScaleLevel();
+    const ItemMoney cost = mgrGame::adaptItemMoneyPrice(price->pirce * float(mgrGame::getUpgradeRatio(level + 1)), price->unit);
+    const ItemMoney before = mgrGame::getPlayerItemMoney();
+    if (mgrGame::isFirstItemMoneyBigger(before, cost)) {
+        mgrGame::upgradeHoleScaleLevel(false, 1);
+        mgrGame::subPlayerMoney(cost);
+    }
+    auto* ring = scriptProgressUnlock.get();
+    if (ring && ring->gameObject().activeInHierarchy()) ring->setProgress(moneyRatio(before, cost));
 }

@@ -2,8 +2,10 @@
 // swallowed object.
 #include "gameplay/hole/playerHoleRealScript.h"
 
+#include "gameplay/eat/DonutEatableObjectScript.h"
 #include "gameplay/eat/EatableObjectScript.h"
 #include "gameplay/money/StagePrice.h"
+#include "gameplay/numbers/KilledEnemyAddTextScript.h"
 #include "gameplay/numbers/WorldTexts.h"
 #include "gameplay/stage/stageBase.h"
 
@@ -26,6 +28,21 @@ namespace {
 constexpr const char* kPrizeBoxBurst = "Assets/Game/eff/235_bao_01";
 constexpr float kTextHeight = 1.3f;
 constexpr float kUfoTextHeight = 2.0f;
+constexpr float kKilledTextHeight = 2.0f;
+constexpr int kDonutMode = 12;
+constexpr int kBonfireFlag = 5; // swallowed: the hole smokes
+constexpr int kPaperFlag = 3;   // swallowed while smoking: the hole burns
+constexpr int kFirstRabbitFlag = 10, kLastRabbitFlag = 15;
+
+// The price class of a donut object: its eat type in hundreds, rounded up, within 1..3.
+int donutPriceType(int iEatType) {
+    const int t = static_cast<int>(std::ceil(static_cast<double>(iEatType) / 100.0));
+    return std::clamp(t, 1, 3);
+}
+
+void setShown(const kestle::Handle<kestle::GameObject>& h, bool shown) {
+    if (auto* o = h.get()) o->setActive(shown);
+}
 
 // Every "." as "_": the glyph set draws "_" as the decimal point.
 std::string underscoreDots(std::string text) {
@@ -59,7 +76,7 @@ void playerHoleRealScript::registerMessages() {
         onMsgObjectEatedSuccessed(**e);
     });
     D::RegisterEvent("MSG_ENEMY_OBJECT_EATED_SUCCESSED", this, [this](const std::any&) { onMsgEnemyObjectEatedSuccessed(); });
-    D::RegisterEvent("MSG_PLAYER_KILL_ENEMY_HOLE", this, [this](const std::any&) { onMsgPlayerKillEnemyHole(); });
+    D::RegisterEvent("MSG_PLAYER_KILL_ENEMY_HOLE", this, [this](const std::any& d) { onMsgPlayerKillEnemyHole(d); });
     D::RegisterEvent("MSG_BATTLE_GAME_REVIVE", this, [this](const std::any&) { onMsgBattleGameRevive(); });
 }
 
@@ -87,7 +104,42 @@ void playerHoleRealScript::cleanEatedObjecgtList() {
         list->clear();
     }
     currStageEatedCount = 0;
+    hideFire();
+    hideFireSmoke();
     adaptCleanBeibao();
+}
+
+std::optional<std::vector<DonutEatableObjectScript*>> playerHoleRealScript::getRabbitEatedObjecgtList() const {
+    if (eatedObjectList.empty()) return std::nullopt;
+    std::vector<DonutEatableObjectScript*> rabbits;
+    for (auto it = eatedObjectList.rbegin(); it != eatedObjectList.rend(); ++it) {
+        auto* d = dynamic_cast<DonutEatableObjectScript*>(it->get());
+        if (d && d->flagUniqueId >= kFirstRabbitFlag && d->flagUniqueId <= kLastRabbitFlag) rabbits.push_back(d);
+    }
+    return rabbits;
+}
+
+void playerHoleRealScript::showFireSmoke() {
+    bShowingFireSmoke = true;
+    setShown(donutSmokeObject, true);
+}
+
+void playerHoleRealScript::hideFireSmoke() {
+    bShowingFireSmoke = false;
+    setShown(donutSmokeObject, false);
+}
+
+void playerHoleRealScript::showFire() {
+    timerHideFire.stop();
+    bShowingFire = true;
+    setShown(donutFireObject, true);
+}
+
+void playerHoleRealScript::hideFire() {
+    timerHideFire.stop();
+    timerHideFire = {};
+    bShowingFire = false;
+    setShown(donutFireObject, false);
 }
 
 void playerHoleRealScript::onMsgEnterMoneyMachineCollider() {
@@ -199,6 +251,28 @@ void playerHoleRealScript::payByMode(EatableObjectScript& e) {
         showText(MoneyAddTextScript::formatMoneyText(*price), kTextHeight);
         return;
     }
+    case kDonutMode: {
+        auto* donut = dynamic_cast<DonutEatableObjectScript*>(&e);
+        if (!donut) {
+            kestle::Log::warning("playerHoleRealScript: a swallowed object of mode 12 is no donut object, not paid");
+            return;
+        }
+        const int t = donutPriceType(type);
+        playSoundByEatType(t);
+        if (auto price = money::sellPrice(t)) {
+            mgrGame::addPlayerMoney(*price);
+            mgrGame::playGetMoneySound();
+            showText(MoneyAddTextScript::formatMoneyText(*price), kTextHeight);
+        }
+        if (donut->flagUniqueId == kBonfireFlag) {
+            showFireSmoke();
+        } else if (donut->flagUniqueId == kPaperFlag && bShowingFireSmoke) {
+            showFire();
+            timerHideFire = Timer::callLater(kDonutFireSeconds, [this] { hideFire(); }, Timer::Owner(&gameObject()));
+        }
+        QKEventDispatcher::DispatchEvent("DONUT_EATED_OBJECT_FLAG_UNIQUE_COUNT_CHANGED", donut->flagUniqueId);
+        return;
+    }
     case 18:
         playSoundByEatType(type);
         if (e.bSmallMan) mgrGame::addMode18Exp(type);
@@ -236,11 +310,16 @@ void playerHoleRealScript::payByMode(EatableObjectScript& e) {
     }
 }
 
-void playerHoleRealScript::onMsgPlayerKillEnemyHole() {
-    auto price = money::stagePrice(3);
-    if (!price) return;
-    const ItemMoney reward = money::doubled(*price);
-    mgrGame::addPlayerMoney(reward); // the amount shown is the amount paid
-    mgrGame::playGetMoneySound();
-    showText(MoneyAddTextScript::formatMoneyText(reward), kTextHeight);
+void playerHoleRealScript::onMsgPlayerKillEnemyHole(const std::any& killed) {
+    if (auto price = money::stagePrice(3)) {
+        const ItemMoney reward = money::doubled(*price);
+        mgrGame::addPlayerMoney(reward); // the amount shown is the amount paid
+        mgrGame::playGetMoneySound();
+        showText(MoneyAddTextScript::formatMoneyText(reward), kTextHeight);
+    }
+    auto* text = KilledEnemyAddTextScript::take(KilledEnemyAddTextScript::modelOfKill(killed));
+    if (!text) return;
+    const glm::vec3 p = transform().position();
+    world_texts::place(text->gameObject(), {p.x, kKilledTextHeight, p.z + 0.3f});
+    text->showText();
 }

@@ -17,6 +17,8 @@ KESTLE_COMPONENT(playerHoleRealScript) {
     c.field("tornadoObject", &playerHoleRealScript::tornadoObject);
     c.field("tornadoTooHeavyObject", &playerHoleRealScript::tornadoTooHeavyObject);
     c.field("cleanerObject", &playerHoleRealScript::cleanerObject);
+    c.field("donutFireObject", &playerHoleRealScript::donutFireObject);
+    c.field("donutSmokeObject", &playerHoleRealScript::donutSmokeObject);
     c.field("moneyAddTextObject", &playerHoleRealScript::moneyAddTextObject);
     c.field("UFOOwnSkinObject", &playerHoleRealScript::UFOOwnSkinObject);
     c.field("holePointLightObject", &playerHoleRealScript::holePointLightObject);

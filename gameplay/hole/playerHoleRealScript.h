@@ -16,6 +16,7 @@
 // Timers and tweens it starts belong to the hole object and stop with it.
 // Lists hold weak handles: a swallowed object destroyed elsewhere is skipped.
 #pragma once
+#include "progress/ItemMoney.h"
 #include "framework/event/IEventListener.h"
 #include "platform/kestle/Component.h"
 #include "platform/kestle/GameObject.h"
@@ -25,12 +26,14 @@
 #include "framework/timer/Timer.h"
 #include "platform/tween/Sequence.h"
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class DonutEatableObjectScript;
 class EatableObjectScript;
 class ItemChangeEvent;
 class MoneyMachineScript;
@@ -63,6 +66,13 @@ public:
     kestle::Handle<kestle::GameObject> mainGameChangeSkinEffObj;
     // The shown flying saucer of mode 19 (hidden while it is downed).
     kestle::Handle<kestle::GameObject> UFOOwnSkinObject;
+    // The donut mode's fire and smoke (may be absent): a swallowed bonfire makes the hole
+    // smoke, paper swallowed while it smokes sets it on fire for 3 s.
+    kestle::Handle<kestle::GameObject> donutFireObject, donutSmokeObject;
+    bool bShowingFire = false;
+    bool bShowingFireSmoke = false;
+    Timer timerHideFire;
+    static constexpr float kDonutFireSeconds = 3.0f;
 
     // Attachments set on the template.
     kestle::Handle<kestle::GameObject> leftFullDoorObject, rightFullDoorObject, fullObjectContainer, holeObject;
@@ -113,6 +123,13 @@ public:
     EatableObjectScript* tryRemoveOneEatedObjectByType(int eatType);
     EatableObjectScript* tryRemoveOneEatedObject();
     int checkCurrStageMoney() const;
+    // The swallowed donut objects of flags 10 to 15 (the rabbits), newest first; nothing
+    // when the load is empty.
+    std::optional<std::vector<DonutEatableObjectScript*>> getRabbitEatedObjecgtList() const;
+    void showFireSmoke();
+    void hideFireSmoke();
+    void showFire();
+    void hideFire();
     void onlyCleanEatedObjecgtList();
     bool isCapacityFull() const { return bFullCapacity; }
     void changeHoleCapacityFullStatus(bool full);
@@ -130,7 +147,8 @@ public:
     void onMsgAdInfiniteHoleCapacity();
     void onMsgObjectEatedSuccessed(EatableObjectScript& e);
     void onMsgEnemyObjectEatedSuccessed() {}
-    void onMsgPlayerKillEnemyHole();
+    // The payload is the swallowed computer hole, whose killed text shows after the money text.
+    void onMsgPlayerKillEnemyHole(const std::any& killed = {});
     void onMsgBattleGameRevive();
 
     // Eat type 1, 2, 3 play "10210", "10211", "10212"; other types nothing.
@@ -145,6 +163,13 @@ public:
     // Light range of the scale level (forceLv below 0: the current one) and the bodies
     // shown for the mode.
     void adaptHolePointLight(int forceLv);
+    // In the boss modes: buys the next scale level when the money covers its cost (the
+    // showing stage's type-1 price x the level's upgrade ratio), then, while the ring is
+    // shown, sets it to the money before the purchase over that cost. Nothing calls it.
+    void fishBossLevelRadiusup();
+    // money / cost in 0..1, both brought to one unit; 0 when their units are more than
+    // 3 steps apart, 1 for a cost of nothing.
+    static float moneyRatio(const ItemMoney& money, const ItemMoney& cost);
     // Eat checks and mode bodies of the current mode.
     void adaptMode();
     void changeTornadoStatus(bool b);

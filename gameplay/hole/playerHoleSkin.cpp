@@ -3,6 +3,7 @@
 // own models.
 #include "gameplay/hole/playerHoleRealScript.h"
 
+#include "gameplay/hole/SkinModels.h"
 #include "gameplay/showcase/SkinModelAddress.h"
 #include "gameplay/walkers/UFOEatHolderScript.h"
 
@@ -143,21 +144,12 @@ void playerHoleRealScript::cleanSkin() {
     const int key = modelSkinId_;
     modelSkinId_ = 0;
     currUsingSkinId = 0;
-    if (!model) return;
-    tween::kill(model->transform());
-    model->setParent(nullptr, false);
-    model->setActive(false);
     // Always under the skin the model is a model of.
-    if (auto poolKey = mgrGame::getSkinObjectPoolKey(key)) Pool::Inst().putByKey(*poolKey, model);
+    skin_models::putBack(model, key);
 }
 
 void playerHoleRealScript::adaptHoleColorWithSkin() {
-    if (auto* cover = holeCoverObject.get()) {
-        kestle::Color c = kestle::Color::white();
-        if (auto row = skinRow(currUsingSkinId)) c = {row->r / 255.0f, row->g / 255.0f, row->b / 255.0f, 1.0f};
-        if (auto* r = cover->getComponent<kestle::Renderer>())
-            if (auto* m = r->material()) m->color = c;
-    }
+    skin_models::tintCover(holeCoverObject.get(), currUsingSkinId);
     refreshTornadoLook();
     refreshCleanerLook();
     if (holeCoverObject && mgrGame::usingModeId != 7 && isCleanerSkin(currUsingSkinId)) dropWornSkin(currUsingSkinId);

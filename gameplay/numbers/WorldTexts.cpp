@@ -41,13 +41,16 @@ MoneyAddTextScript* takeMoneyAddText(const std::shared_ptr<kestle::Template>& mo
     return model ? scriptOf(model->instantiate(nullptr)) : nullptr;
 }
 
-void play(MoneyAddTextScript& text, const glm::vec3& at, const std::string& value, bool powerIcon) {
-    auto& obj = text.gameObject();
+void place(kestle::GameObject& obj, const glm::vec3& at) {
     auto& t = obj.transform();
     t.setLocalScale(glm::vec3(mgrGame::getHoleScale()));
     if (auto* cam = kestle::Camera::main()) t.setRotation(kestle::rotation::look(cam->transform().forward()));
     t.setPosition(at);
     obj.setActive(true);
+}
+
+void play(MoneyAddTextScript& text, const glm::vec3& at, const std::string& value, bool powerIcon) {
+    place(text.gameObject(), at);
     if (powerIcon)
         if (auto* power = text.powerObj.get()) power->setActive(true);
     text.setNum(value);

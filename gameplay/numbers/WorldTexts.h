@@ -23,7 +23,10 @@ MoneyAddTextScript* takeMoneyAddText(const kestle::GameObject* model);
 MoneyAddTextScript* takeMoneyAddText(const std::shared_ptr<kestle::Template>& model);
 
 // Scale mgrGame::getHoleScale(), the rotation looking along the main camera, the world
-// position `at`; shown, then setNum(text). With `powerIcon` the text's power icon is
+// position `at`, shown: how every floating text over the hole starts.
+void place(kestle::GameObject& text, const glm::vec3& at);
+
+// place(), then setNum(text). With `powerIcon` the text's power icon is
 // shown before the number is set (mode 26).
 void play(MoneyAddTextScript& text, const glm::vec3& at, const std::string& value, bool powerIcon = false);
 

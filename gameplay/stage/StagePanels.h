@@ -20,6 +20,15 @@ struct PanelDuiZhanSucContext {
     std::function<void()> callback;
 };
 
+// The add-time offer: what runs when the player declines, and whether it follows a clock
+// that ran out.
+struct PanelAddTimeContext {
+    EmptyCallback cancleCallback;
+    bool bTimeEnd = false;
+    PanelAddTimeContext() = default;
+    PanelAddTimeContext(EmptyCallback cancel, bool timeEnd) : cancleCallback(std::move(cancel)), bTimeEnd(timeEnd) {}
+};
+
 // The small-man add-time offer: what runs when the player declines.
 struct PanelAddTimeSmallManContext {
     std::function<void()> callback;
@@ -43,4 +52,5 @@ inline constexpr const char* PANEL_DUI_ZHAN_SUC = "PanelDuiZhanSuc";
 inline constexpr const char* PANEL_SUPER_REVIVE = "PanelSuperRevive";
 inline constexpr const char* PANEL_ADD_TIME_SMALL_MAN = "PanelAddTimeSmallMan";
 inline constexpr const char* PANEL_MODE19_REVIVE = "PanelMode19Revive";
+inline constexpr const char* PANEL_ADD_TIME = "PanelAddTime";
 } // namespace stage_panels

@@ -86,6 +86,8 @@ public:
     float originRiverObjectScale = 3;
     bool bHoleAutoMoving = false;
     bool bQteExecuting = false;
+    // The main camera's object under the camera rig, or null.
+    kestle::GameObject* mainCamera() const;
     bool bFishBossFighting = false;
     bool canMove = true;
 
@@ -184,7 +186,6 @@ private:
     void endUFOGame();
     // Whether movement runs this frame (the gates of the frame, before the joystick).
     bool inPlay() const;
-    kestle::GameObject* mainCamera() const;
     void shakeCamera();
 
     // Stage views (stageBaseViews.cpp).

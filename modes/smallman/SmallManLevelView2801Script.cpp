@@ -42,7 +42,7 @@ void SmallManLevelView2801Script::onClockTick() {
 }
 
 void SmallManLevelView2801Script::onMsgModeStart() {
-    if (bStarted) return;
+    if (bStarted || !isCurrentView()) return;
     calculateTime();
     bStarted = true;
     startAllWalks(false);

@@ -21,7 +21,10 @@ public:
     Timer loopTimer;
 
     void onBegin() override;
-    void onRemoved() override { loopTimer.stop(); }
+    void onRemoved() override {
+        loopTimer.stop();
+        WalkerFieldView::onRemoved();
+    }
 
     // Stops a running clock and starts a new 1 s loop.
     void calculateTime();

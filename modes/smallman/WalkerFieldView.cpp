@@ -4,15 +4,21 @@
 
 #include "gameplay/hole/playerHoleRealScript.h"
 #include "gameplay/hole/playerHoleScript.h"
+#include "gameplay/eat/BodyStates.h"
 #include "gameplay/stage/stageBase.h"
 
+#include "framework/pool/Pool.h"
 #include "framework/timer/Timer.h"
 #include "framework/utils/Tools.h"
 #include "platform/kestle/Log.h"
 #include "platform/kestle/Template.h"
+#include "platform/kestle/physics/MeshCollider.h"
+#include "platform/kestle/physics/RigidBody.h"
+#include "platform/tween/TransformTweens.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 constexpr float kSpawnDelay = 0.2f;
@@ -71,7 +77,13 @@ WalkerScript* WalkerFieldView::initSmallMan(int level, glm::vec3 position, bool 
         kestle::Log::warning(gameObject().name() + ": no walker template of level " + std::to_string(level));
         return nullptr;
     }
-    auto* obj = kestle::instantiate(*tpl, smallManHolder.get() ? smallManHolder.get() : &gameObject());
+    auto* holder = smallManHolder.get() ? smallManHolder.get() : &gameObject();
+    auto* obj = takePooled(level);
+    if (obj) {
+        obj->transform().setLocalScale(tpl->transform().localScale());
+    } else {
+        obj = kestle::instantiate(*tpl, holder);
+    }
     if (position == glm::vec3(0.0f)) position = field::nearHole(holePosition());
     obj->transform().setPosition(position);
     auto* man = place(obj, level);
@@ -125,6 +137,15 @@ void WalkerFieldView::stopAllWalks() {
         if (auto* m = h.get()) m->stopMove();
 }
 
+bool WalkerFieldView::owns(const WalkerScript* man) const {
+    return std::any_of(smallManList.begin(), smallManList.end(), [man](const auto& h) { return h.get() == man; });
+}
+
+bool WalkerFieldView::isCurrentView() const {
+    auto* s = stageRef.get();
+    return s && s->currStageViewObject.get() == &gameObject();
+}
+
 int WalkerFieldView::liveManCount() const {
     return int(std::count_if(smallManList.begin(), smallManList.end(), [](const auto& h) { return bool(h.get()); }));
 }
@@ -133,25 +154,70 @@ bool WalkerFieldView::holeHolds(const WalkerScript* man) const {
     auto* s = stageRef.get();
     auto* hole = s ? s->holeReal() : nullptr;
     if (!hole) return false;
-    return std::any_of(hole->eatedObjectList.begin(), hole->eatedObjectList.end(),
-                       [man](const auto& h) { return h.get() == man; });
+    // Both of the hole's lists: it destroys what either holds when it clears its load.
+    auto in = [man](const auto& list) {
+        return std::any_of(list.begin(), list.end(), [man](const auto& h) { return h.get() == man; });
+    };
+    return in(hole->eatedObjectList) || in(hole->fishBossEateObject);
 }
 
 void WalkerFieldView::sweepRetired() {
-    std::erase_if(retiredManList, [this](const kestle::Handle<WalkerScript>& h) {
+    if (retiredManList.empty()) return;
+    std::unordered_set<const EatableObjectScript*> held;
+    if (auto* s = stageRef.get(); s && s->holeReal())
+        for (const auto* list : {&s->holeReal()->eatedObjectList, &s->holeReal()->fishBossEateObject})
+            for (const auto& h : *list) held.insert(h.get());
+    std::erase_if(retiredManList, [&held](const kestle::Handle<WalkerScript>& h) {
         auto* m = h.get();
         if (!m) return true;
-        if (holeHolds(m)) return false;
-        kestle::destroyImmediate(&m->gameObject());
+        if (held.count(m)) return false;
+        Pool::Inst().putByKey(poolKey(m->level),
+                              std::static_pointer_cast<kestle::GameObject>(m->gameObject().shared_from_this()));
         return true;
     });
+}
+
+kestle::GameObject* WalkerFieldView::takePooled(int level) {
+    sweepRetired();
+    auto* holder = smallManHolder.get() ? smallManHolder.get() : &gameObject();
+    while (auto obj = Pool::Inst().getByKey<kestle::GameObject>(poolKey(level))) {
+        auto* man = obj->getComponent<WalkerScript>();
+        // Only this view's own men, and never one the hole has taken again meanwhile.
+        if (!man || obj->parent() != holder || man->level != level || holeHolds(man)) continue;
+        // Everything the swallow changed goes back to a standing man on the ground.
+        man->stopMove();
+        tween::kill(man->transform());
+        if (man->seqTornadoGuide) man->seqTornadoGuide->kill();
+        if (auto* body = man->getComponent<kestle::RigidBody>()) {
+            body->setVelocity(glm::vec3(0.0f));
+            eat::restBody(*body);
+        }
+        if (auto* mc = man->getComponent<kestle::MeshCollider>()) mc->setEnabled(true);
+        man->bEated = man->bHiting = man->bCheckStop = man->bEntered = false;
+        man->currPlayerHoleRealScript = {};
+        return obj.get();
+    }
+    return nullptr;
+}
+
+void WalkerFieldView::onRemoved() {
+    // The pool keeps no entry of this view's men, which end with it.
+    auto* holder = smallManHolder.get() ? smallManHolder.get() : &gameObject();
+    for (int level = 1; level <= int(smallManTemplateList.size()); ++level) {
+        std::vector<std::shared_ptr<kestle::GameObject>> others;
+        Pool::Inst().clearByKey<kestle::GameObject>(poolKey(level), [&](std::shared_ptr<kestle::GameObject> o) {
+            if (o->parent() != holder) others.push_back(std::move(o));
+        });
+        for (auto it = others.rbegin(); it != others.rend(); ++it) Pool::Inst().putByKey(poolKey(level), *it);
+    }
+    retiredManList.clear();
 }
 
 void WalkerFieldView::retire(WalkerScript* man) {
     std::erase_if(smallManList, [man](const auto& h) { return !h.get() || h.get() == man; });
     man->stopMove();
     // Kept under the view's holder (so it ends with the view) rather than unparented.
-    if (auto* holder = smallManHolder.get()) man->gameObject().setParent(holder);
+    man->gameObject().setParent(smallManHolder.get() ? smallManHolder.get() : &gameObject());
     man->gameObject().setActive(false);
     retiredManList.emplace_back(man);
     sweepRetired();

@@ -3,9 +3,12 @@
 // the ring and the court, and retiring a swallowed man.
 //
 // A swallowed man stays in the hole's load until the stage clears it, so he is never
-// destroyed while the load still holds him: he leaves the view's list, is deactivated
-// and kept aside, and is destroyed once the hole no longer holds him (swept at each
-// replacement; the rest end with the view, under whose holder they stay).
+// destroyed nor reused while the load still holds him: he leaves the view's list, is
+// deactivated and kept aside under the view's holder, and once the hole no longer holds
+// him (looked at on each replacement and spawn) he goes to the object pool under
+// "smallMan_" and his level, from which the next man of that level is taken. Pooled men
+// stay under the view's holder and end with the view, which then drops its pool
+// entries.
 #pragma once
 #include "gameplay/stage/LevelViewScript.h"
 #include "gameplay/walkers/WalkerRules.h"
@@ -15,6 +18,7 @@
 
 #include <glm/glm.hpp>
 
+#include <string>
 #include <vector>
 
 class WalkerFieldView : public LevelViewScript {
@@ -46,23 +50,33 @@ public:
     void stopAllWalks();
     // The men of the view that still exist.
     int liveManCount() const;
+    // The pool key of the men of a level.
+    static std::string poolKey(int level) { return "smallMan_" + std::to_string(level); }
+
+    void onRemoved() override;
 
 protected:
     virtual void spawnAfterStart() = 0;
     // Called for every man the view spawns.
     virtual void onManSpawned() {}
-    // The walker of a swallowed object, when it is one of this view's kind of men.
-    template <class T> static T* swallowedMan(const std::any& d) {
+    // The walker of a swallowed object, when it is one of this view's own men.
+    template <class T> T* swallowedMan(const std::any& d) const {
         auto* const* e = std::any_cast<EatableObjectScript*>(&d);
         if (!e || !*e || (*e)->isDestroyed()) return nullptr;
         auto* man = dynamic_cast<T*>(*e);
-        return man && man->bSmallMan ? man : nullptr;
+        return man && man->bSmallMan && owns(man) ? man : nullptr;
     }
+    bool owns(const WalkerScript* man) const;
+    // Whether this is the stage's current view. A preloaded next view of the same mode
+    // listens to the same messages, but the play is the current view's.
+    bool isCurrentView() const;
     // Takes a swallowed man off the field (see the header).
     void retire(WalkerScript* man);
 
 private:
     void sweepRetired();
+    // A pooled man of `level` of this view, made ready to be placed again; else null.
+    kestle::GameObject* takePooled(int level);
     bool holeHolds(const WalkerScript* man) const;
     WalkerScript* place(kestle::GameObject* obj, int level);
 };

@@ -53,7 +53,8 @@ void UFOLevelView2901Script::onEnergyTick() {
 }
 
 void UFOLevelView2901Script::onMsgModeStart() {
-    if (bStarted) return;
+    // A preloaded next view stays out of the play: two views would drain the energy twice.
+    if (bStarted || !isCurrentView()) return;
     bStarted = true;
     refreshEnergyUFO();
     startAllWalks(true);

@@ -16,7 +16,10 @@ public:
     Timer loopTimer;
 
     void onBegin() override;
-    void onRemoved() override { loopTimer.stop(); }
+    void onRemoved() override {
+        loopTimer.stop();
+        WalkerFieldView::onRemoved();
+    }
 
     // Spawns `initCount` men ahead of the hole (90 when below 1), walking when asked.
     void initOtherSmallMan(int initCount, bool bAutoMove);

@@ -182,6 +182,12 @@ void InputScriptPlayer::detach() {
     service_ = -1;
 }
 
+bool InputScriptPlayer::append(const InputScriptEvent& event) {
+    if (!(event.time >= 0) || (!script_.events.empty() && event.time < script_.events.back().time)) return false;
+    script_.events.push_back(event);
+    return true;
+}
+
 glm::vec2 InputScriptPlayer::toScreen(glm::vec2 p) const {
     const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
     float s = std::min(sw / script_.design.x, sh / script_.design.y);

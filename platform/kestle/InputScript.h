@@ -74,6 +74,11 @@ public:
     // a begin and an end due in the same frame show in two frames.
     void advance(float dt);
 
+    // Appends an event to a script that is being written while it plays (a test's
+    // player that decides its next touch from what it sees). The event must not go back
+    // in time before the last one; false, and nothing appended, when it does.
+    bool append(const InputScriptEvent& event);
+
     // Every event applied and every finger released (its end frame fed).
     bool finished() const;
     double elapsed() const { return elapsed_; }

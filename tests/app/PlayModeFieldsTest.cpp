@@ -2,8 +2,12 @@
 // small-man mode (18) played from the start page to the end of its clock, its one
 // add-time offer taken, then the score dialog (assets/input/play_small_man_mode.json);
 // and the flying-saucer mode (19) flown until the saucer runs out of energy
-// (assets/input/play_ufo_mode.json). Each run ends 0; its log tells the mode's road and
-// the save it leaves holds the finished stage.
+// (assets/input/play_ufo_mode.json); the donut puzzle mode (12) unlocked in the
+// more-modes list and its first stage played along its lane and over the letters to the
+// next view (assets/input/play_donut_first_stage.json); and the boss fights of modes 14
+// and 20 played to a win (assets/input/play_fish_boss_win.json, play_summer_boss_win.json)
+// and mode 14 to a loss (play_fish_boss_loss.json). Each run ends 0; its log tells the
+// mode's road and the save it leaves holds the finished (or repeated) stage.
 #include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +22,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using hole::test::expectInOrder;
 
 int play(const fs::path& data, const std::string& script, int frames, std::string& log) {
-    return hole::test::playScript(HOLE_GAME_EXE, data, std::string(HOLE_SOURCE_DIR) + "/assets/input/" + script, frames, log);
-}
-
-// Fails at the first of `needles` missing from the log or found before the one ahead.
-void expectInOrder(const std::string& log, const std::vector<std::string>& needles) {
-    EXPECT_EQ(hole::test::firstMissingInOrder(log, needles), "") << log;
+    return hole::test::playInputScript(HOLE_GAME_EXE, data, std::string(HOLE_SOURCE_DIR) + "/assets/input/" + script, frames,
+                                       log);
 }
 
 TEST(PlayModeFields, TheSmallManClockRunsOutTwiceAroundOneAddTimeOffer) {
@@ -60,6 +61,69 @@ TEST(PlayModeFields, TheSaucerRunsOutOfEnergyAndTheScoreEndsThePlay) {
     EXPECT_EQ(save["modeToStageIdDict"]["19"], "95002") << save.dump();
     fs::remove_all(data);
 }
+
+TEST(PlayModeFields, TheFirstDonutStageIsPlayedToTheNextView) {
+    const fs::path data = fs::temp_directory_path() / ("hole_donut_" + std::to_string(::getpid()));
+    std::string log;
+    ASSERT_EQ(play(data, "play_donut_first_stage.json", 2700, log), 0) << log;
+    expectInOrder(log, {"广告弹出成功:unlock_game_mode12", "Loading JieMi_stage1", "donut: camera step 0 (step1)",
+                        " of mode 12 ended", " on JieMi_stage2, waiting for continue"});
+    const auto save = hole::test::savedGame(data);
+    ASSERT_FALSE(save.is_null()) << log;
+    // The save holds the stage the run arrived at: the one the log names with the next view.
+    const auto next = log.find(" on JieMi_stage2, waiting for continue");
+    const auto from = log.rfind("stage: stage ", next) + std::string("stage: stage ").size();
+    EXPECT_EQ(save["modeToStageIdDict"]["12"], log.substr(from, next - from)) << save.dump();
+    fs::remove_all(data);
+}
+
+// The boss fights: the lane swallowed, the eat target ends the eat phase, the throws, the
+// result and the end dialog; the save holds the next stage after a win, the same one
+// after a loss.
+struct BossRun {
+    const char* script;
+    const char* view;
+    std::vector<std::string> road;
+    const char* mode;
+    const char* stageSaved;
+};
+
+class PlayBossFight : public ::testing::TestWithParam<BossRun> {};
+
+TEST_P(PlayBossFight, FromTheStartPageToTheEnd) {
+    const BossRun& r = GetParam();
+    const fs::path data = fs::temp_directory_path() / ("hole_boss_" + std::to_string(::getpid()) + "_" + r.mode);
+    std::string log;
+    ASSERT_EQ(play(data, r.script, 2400, log), 0) << log;
+    std::vector<std::string> road = {std::string("Loading ") + r.view, "boss: the clock runs, 60 s",
+                                     "boss: the eat phase ends, the eat target reached",
+                                     "boss: the attack controls show 18, 0, 0 throws", "boss: a throw of"};
+    road.insert(road.end(), r.road.begin(), r.road.end());
+    expectInOrder(log, road);
+    // The fight is decided once.
+    EXPECT_EQ(log.find("boss: won", log.find("boss: won") + 1), std::string::npos) << log;
+    EXPECT_EQ(log.find("boss: lost", log.find("boss: lost") + 1), std::string::npos) << log;
+    const auto save = hole::test::savedGame(data);
+    ASSERT_FALSE(save.is_null()) << log;
+    EXPECT_EQ(save["modeToStageIdDict"][r.mode], r.stageSaved) << save.dump();
+    fs::remove_all(data);
+}
+
+const std::vector<std::string> kWon = {"boss: the boss is beaten", "PanelResultSuccessInFishBoss: the reward 25K",
+                                       "---> on_click_buttonOk", "boss: won", "---> on_click_button_yes"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PlayBossFight,
+    ::testing::Values(
+        BossRun{"play_fish_boss_win.json", "FishBoss_stage1", kWon, "14", "70002"},
+        BossRun{"play_summer_boss_win.json", "Summer_stage1", kWon, "20", "100002"},
+        BossRun{"play_fish_boss_loss.json", "FishBoss_stage1",
+                {"boss: the boss reached the hole", "boss: lost, stage 70001 again", "boss: 很遗憾！",
+                 "---> on_click_button_yes"},
+                "14", "70001"}),
+    [](const ::testing::TestParamInfo<BossRun>& i) {
+        return std::string(i.param.script).substr(5, std::string(i.param.script).size() - 10);
+    });
 
 } // namespace
 

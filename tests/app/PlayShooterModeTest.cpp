@@ -22,14 +22,9 @@ TEST(PlayShooterMode, TheScriptWinsTheFirstShooterStageAndTheNextViewLoads) {
     const fs::path data = fs::temp_directory_path() / ("hole_shooter_" + std::to_string(::getpid()));
     std::string log;
     const std::string script = std::string(HOLE_SOURCE_DIR) + "/assets/input/play_shooter_mode.json";
-    ASSERT_EQ(hole::test::playScript(HOLE_GAME_EXE, data, script, 1800, log), 0) << log;
+    ASSERT_EQ(hole::test::playInputScript(HOLE_GAME_EXE, data, script, 1800, log), 0) << log;
     // The first view's next stage is the harbour (its view row's place name).
-    EXPECT_EQ(hole::test::firstMissingInOrder(
-                  log, {"---> on_click_buttonStartMode31", "广告弹出成功:unlock_game_mode31", "Loading CoinShoot_stage1",
-                        "ShooterLevelViewScript: stage 155001 won after", "恭喜，可以去港口了",
-                        "打开:ui://main/PanelDialog True", "---> on_click_button_yes", "Loading CoinShoot_stage2"}),
-              "")
-        << log;
+    hole::test::expectInOrder(log, {"---> on_click_buttonStartMode31", "广告弹出成功:unlock_game_mode31", "Loading CoinShoot_stage1", "ShooterLevelViewScript: stage 155001 won after", "恭喜，可以去港口了", "打开:ui://main/PanelDialog True", "---> on_click_button_yes", "Loading CoinShoot_stage2"});
     const std::string won = "ShooterLevelViewScript: stage";
     EXPECT_EQ(log.find(won, log.find(won) + 1), std::string::npos) << "one win: " << log;
 

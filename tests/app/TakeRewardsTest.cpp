@@ -21,12 +21,8 @@ TEST(TakeRewards, TheOfferedDiamondChestOpensByVideoAndPaysOnce) {
     const fs::path data = fs::temp_directory_path() / ("hole_chest_" + std::to_string(::getpid()));
     std::string log;
     const std::string script = std::string(HOLE_SOURCE_DIR) + "/assets/input/take_chest_reward.json";
-    ASSERT_EQ(hole::test::playScript(HOLE_GAME_EXE, data, script, 8880, log), 0) << log;
-    EXPECT_EQ(hole::test::firstMissingInOrder(log, {"打开:ui://chest/PanelChest True", "---> on_click_button_ad",
-                                                    "调用广告chest_get_item", "广告弹出成功:chest_get_item",
-                                                    "---> on_click_button_receive"}),
-              "")
-        << log;
+    ASSERT_EQ(hole::test::playInputScript(HOLE_GAME_EXE, data, script, 8880, log), 0) << log;
+    hole::test::expectInOrder(log, {"打开:ui://chest/PanelChest True", "---> on_click_button_ad", "调用广告chest_get_item", "广告弹出成功:chest_get_item", "---> on_click_button_receive"});
     // One offer in the run: the later windows are minutes away.
     EXPECT_EQ(log.find("打开:ui://chest/PanelChest", log.find("打开:ui://chest/PanelChest") + 1), std::string::npos);
 

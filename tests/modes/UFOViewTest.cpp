@@ -63,3 +63,76 @@ TEST_F(UFOView, ABeamedUpManIsReplacedAndARevivesShowsFullEnergy) {
 }
 
 } // namespace
+
+namespace {
+
+// The stage preloads the next view while the saucer flies; that view, of the same mode,
+// hears the same messages but stays out of the play: the energy drains once a second and
+// a beamed-up man is replaced once, by his own view.
+TEST_F(UFOView, APreloadedNextViewStaysOutOfThePlay) {
+    startStage();
+    frames(20);
+    auto* v = view();
+    ASSERT_TRUE(v);
+    stage->loadNextStageView();
+    frames(30);
+    auto* nextObj = stage->nextStageViewObject.get();
+    ASSERT_TRUE(nextObj);
+    auto* next = nextObj->getComponent<UFOLevelView2901Script>();
+    ASSERT_TRUE(next);
+
+    QKEventDispatcher::DispatchEvent("MSG_UFO_MODE_START");
+    frames(1);
+    EXPECT_TRUE(v->bStarted);
+    EXPECT_FALSE(next->bStarted);
+    EXPECT_FALSE(next->loopTimer.isRunning());
+    frames(60 * 5);
+    // One tick a second (4 or 5 in 5 s on the frame clock), each draining 1.
+    EXPECT_GE(mgrGame::iRunTimeUFO, 4);
+    EXPECT_LE(mgrGame::iRunTimeUFO, 5) << "the energy loop runs twice";
+    EXPECT_EQ(mgrGame::iEnergyUFO, 100 - mgrGame::iRunTimeUFO);
+
+    WalkerScript* man = v->smallManList[3].get();
+    ASSERT_TRUE(man);
+    const int nextCount = next->smallManCount;
+    QKEventDispatcher::DispatchEvent("MSG_OBJECT_EATED_SUCCESSED", static_cast<EatableObjectScript*>(man));
+    frames(40);
+    EXPECT_EQ(v->smallManCount, 90);
+    EXPECT_EQ(next->smallManCount, nextCount);
+    EXPECT_EQ(next->liveManCount(), nextCount);
+}
+
+// The mode list freezes the energy; the next joystick touch lets it drain again; at 0
+// the flight ends: the bomb is posted, the loop stops and the men stand.
+TEST_F(UFOView, TheModeListFreezesTheEnergyAndTheFlightEndsAtZero) {
+    startStage();
+    frames(20);
+    auto* v = view();
+    ASSERT_TRUE(v);
+    progress_test::MessageLog bomb({"MSG_UFO_BOMB"});
+    QKEventDispatcher::DispatchEvent("MSG_UFO_MODE_START");
+    frames(65);
+    EXPECT_EQ(mgrGame::iEnergyUFO, 99);
+
+    QKEventDispatcher::DispatchEvent("MSG_MODE_CHOOSE_UI_SHOWING");
+    frames(180);
+    EXPECT_EQ(mgrGame::iEnergyUFO, 99);
+    QKEventDispatcher::DispatchEvent("MSG_JOY_STICKER_BEGIN");
+    frames(62);
+    EXPECT_EQ(mgrGame::iEnergyUFO, 98);
+
+    mgrGame::iEnergyUFO = 1;
+    mgrGame::iRunTimeUFO = 40; // drains 3 a second: more than is left
+    frames(61);
+    EXPECT_EQ(mgrGame::iEnergyUFO, 0);
+    EXPECT_EQ(bomb.count("MSG_UFO_BOMB"), 1u);
+    EXPECT_FALSE(v->bStarted);
+    EXPECT_FALSE(v->loopTimer.isRunning());
+    for (const auto& h : v->smallManList) {
+        if (auto* m = h.get()) {
+            EXPECT_FALSE(m->moveSeq && m->moveSeq->isPlaying());
+        }
+    }
+}
+
+} // namespace

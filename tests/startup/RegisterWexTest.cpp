@@ -21,9 +21,13 @@ TEST_F(EngineTest, RegisterWexBindsTheWidgetClassesOfTheirItems) {
     for (const char* url : {"ui://pgame/CustomJoyStick", "ui://base/CustomDiamondBarMain", "ui://base/CustomGoldBarMain",
                             "ui://base/CustomEnergyBar", "ui://skin/CustomNewSkinShopItem",
                             "ui://main/CustomItemShop", "ui://sign/CustomItemSign",
-                            "ui://sign/CustomItemSignLarge", "ui://vipGift/CustomVipGiftItem"})
+                            "ui://sign/CustomItemSignLarge", "ui://vipGift/CustomVipGiftItem",
+                            "ui://pgame/CustomMode18ExpProgress", "ui://pgame/CustomMode18Score",
+                            "ui://pgame/CustomMode19ExpProgress", "ui://pgame/CustomMode19EnergyProgress",
+                            "ui://pgame/CustomMode19Score", "ui://main/CustomMaskLoader"})
         EXPECT_TRUE(wexa::Factory::creatorFor(url)) << url;
-    EXPECT_FALSE(wexa::Factory::creatorFor("ui://base/CustomSourceBar"));
+    for (const char* url : {"ui://base/CustomSourceBar", "ui://main/CustomScoreBar", "ui://main/CustomRaidBar"})
+        EXPECT_FALSE(wexa::Factory::creatorFor(url)) << url;
     ASSERT_NE(wexa::Package::addPackage("Assets/Game/wexa/pgame/pgame"), nullptr);
     auto node = wexa::Package::createObjectFromURL("ui://pgame/CustomJoyStick");
     EXPECT_NE(std::dynamic_pointer_cast<CustomJoyStick>(node), nullptr);

@@ -9,6 +9,8 @@
 #include "platform/kestle/Json.h"
 #include "progress/mgrGame.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,17 +39,6 @@ inline int runCommand(const std::string& command, const std::filesystem::path& l
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Runs `exe --headless --seed 1 --frames <frames> --input <script>` on a new, empty data
-// folder `data`, its output in the log file beside it; the exit code, the log in `log`.
-inline int playScript(const std::filesystem::path& exe, const std::filesystem::path& data,
-                      const std::filesystem::path& script, int frames, std::string& log) {
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    return runCommand(quoted(exe) + " --headless --seed 1 --frames " + std::to_string(frames) + " --data " + quoted(data) +
-                          " --input " + quoted(script),
-                      data.parent_path() / (data.filename().string() + ".log"), log);
-}
-
 namespace detail {
 // One member of the save record a run left in its data folder, itself a JSON text: the
 // record file's entry in the player prefs, `member` in that. Null when any of them is
@@ -70,16 +61,25 @@ inline kestle::Json savedGame(const std::filesystem::path& data) { return detail
 // The item bag of that save (item id -> {amount, ...}).
 inline kestle::Json savedBag(const std::filesystem::path& data) { return detail::savedRecordMember(data, "items_data"); }
 
-// The first of `needles` that is not found in `log` after the one before it; empty when
-// all are there in this order.
-inline std::string firstMissingInOrder(const std::string& log, const std::vector<std::string>& needles) {
+// Runs `exe` headless with seed 1 for `frames` frames on the input script `script` (a
+// path), with `data` as a fresh data folder; its log goes beside that folder.
+inline int playInputScript(const std::string& exe, const std::filesystem::path& data, const std::string& script,
+                           int frames, std::string& log) {
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    return runCommand(hole::test::quoted(std::filesystem::path(exe)) + " --headless --seed 1 --frames " + std::to_string(frames) + " --data " + quoted(data) +
+                          " --input '" + script + "'",
+                      data.parent_path() / (data.filename().string() + ".log"), log);
+}
+
+// Fails at the first of `needles` missing from `log`, or found only before the one before.
+inline void expectInOrder(const std::string& log, const std::vector<std::string>& needles) {
     size_t at = 0;
     for (const auto& n : needles) {
         const size_t found = log.find(n, at);
-        if (found == std::string::npos) return n;
+        ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << n << "\n" << log;
         at = found + n.size();
     }
-    return {};
 }
 
 } // namespace hole::test

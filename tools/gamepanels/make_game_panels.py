@@ -9,6 +9,8 @@ the guide overlay.
   older skin list PanelShop and its list item CustomItemShop.
 - "PanelGuide" (assets/Game/wexa/PanelGuide/PanelGuide_wex.bytes): the guide overlay and
   its tip view, written whole.
+- "donut" (assets/Game/wexa/donut/donut_wex.bytes): the donut mode's clue tips
+  PanelDonutSingleTip, written whole.
 - assets/Game/res/uieffect/guide_hand_tap.prefab and guide_hand_drag.prefab: the looping
   finger effects the guide overlay places into its hand holder.
 
@@ -303,6 +305,32 @@ MAIN_ITEMS = sized_buttons([(60, 60), (120, 64), (200, 60), (160, 56), (200, 64)
 ]
 
 
+# ---- small widgets of "main": the share panel's picture holder, the floating score
+# number and the sliding cursor bar ------------------------------------------------------------
+
+def custom_mask_loader():
+    return {"name": "CustomMaskLoader", "type": "component", "width": 400, "height": 300, "opaque": False,
+            "children": [{"kind": "loader", "name": "cc_canvas", "x": 0, "y": 0, "width": 400, "height": 300,
+                          "fill": "scale", "align": "center", "valign": "middle"}]}
+
+
+def custom_score_bar():
+    return {"name": "CustomScoreBar", "type": "component", "width": 160, "height": 44, "opaque": False,
+            "children": [text("cc_score", 0, 4, "+0", 30, w=160, color="#ffdd33")]}
+
+
+def custom_raid_bar():
+    # The cursor starts at the right end and swings to the left edge; the five zones lie
+    # below x 55, 125, 195, 265 and 335.
+    return {"name": "CustomRaidBar", "type": "component", "width": 400, "height": 60, "opaque": False,
+            "children": [graph("bg", 0, 10, 400, 40, "#333333"),
+                         graph("zoneBest", 195, 10, 70, 40, "#55aa55"),
+                         {"kind": "image", "name": "cc_spriteCuser", "x": 380, "y": 0, "width": 12, "height": 60}]}
+
+
+MAIN_ITEMS += [custom_mask_loader(), custom_score_bar(), custom_raid_bar()]
+
+
 # ---- guide overlay (PanelGuide) -------------------------------------------------------------
 
 BLOCK = 2400  # blockers reach past every side of the screen from the frame's edges
@@ -359,6 +387,45 @@ EFFECT_FILES = {
 }
 
 
+# ---- donut clue tips (donut) ---------------------------------------------------------------
+
+def tip_half_item(mask, colour):
+    """One half of a tip: its text and the cover over it (an item, so it fades whole)."""
+    return {"name": "DonutTip" + mask, "type": "component", "width": 448, "height": 150,
+            "children": [graph("bg", 0, 0, 448, 150, colour),
+                         text("cc_label" + mask + "Tip", 16, 50, "", 28, w=416, color="#ffffff"),
+                         graph("cc_image" + mask + "Mask", 0, 0, 448, 150, "#444466")]}
+
+
+def paging_item():
+    return {"name": "DonutTipPaging", "type": "component", "width": 496, "height": 80, "opaque": False,
+            "children": [button("cc_buttonPrevious", 24, 0, "<", src=sized(80, 80)),
+                         button("cc_buttonNext", 392, 0, ">", src=sized(80, 80))]}
+
+
+def panel_donut_single_tip():
+    titles = [text("cc_imageTitle%d" % (i + 1), 88, 200, "线索 %d" % (i + 1), 34, w=400, color="#ffffff")
+              for i in range(5)]
+    return [tip_half_item("Free", "#3d6b4f"), tip_half_item("Ad", "#6b3d5a"), paging_item(), {
+        "name": "PanelDonutSingleTip", "type": "component", "width": W, "height": H,
+        "children": [
+            graph("bg", 40, 160, 496, 720, "#2b2140"),
+            button("CC_buttonClose", 466, 170, "X", src=sized(60, 60)),
+        ] + titles + [
+            {"src": "DonutTipFree", "name": "cc_groupFreeContent", "x": 64, "y": 270},
+            {"src": "DonutTipAd", "name": "cc_groupAdContent", "x": 64, "y": 450},
+            {"src": "DonutTipPaging", "name": "cc_groupPN", "x": 40, "y": 620},
+            button("cc_buttonFreeLook", 198, 730, "免费查看", src=sized(180, 70)),
+            button("cc_buttonAdLook", 198, 810, "看视频查看", src=sized(180, 70)),
+            button("cc_buttonAdedLook", 198, 810, "查看", src=sized(180, 70), visible=False),
+        ],
+    }]
+
+
+DONUT_PACKAGE = {"name": "donut",
+                 "items": sized_buttons([(60, 60), (180, 70), (80, 80)]) + panel_donut_single_tip()}
+
+
 # ---- writing --------------------------------------------------------------------------------
 
 def put(path, text, check):
@@ -406,6 +473,7 @@ def main():
         path = os.path.join(WEXA, pkg, pkg + "_wex.bytes")
         ok &= put(path, dump(merged(path, items), newline), check)
     ok &= put(os.path.join(WEXA, "PanelGuide", "PanelGuide_wex.bytes"), dump(GUIDE_PACKAGE, True), check)
+    ok &= put(os.path.join(WEXA, "donut", "donut_wex.bytes"), dump(DONUT_PACKAGE, True), check)
     for name, doc in EFFECT_FILES.items():
         ok &= put(os.path.join(EFFECTS, name), dump(doc, True), check)
     return 0 if ok else 1

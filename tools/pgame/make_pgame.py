@@ -96,10 +96,35 @@ def progress_item():
     }
 
 
-def widget_placeholder(name, w, h, color):
-    # A widget's own item: the widget class, once bound, builds its parts here.
-    return {"name": name, "type": "component", "width": w, "height": h, "opaque": False,
-            "children": [bg(w, h, color)]}
+# ---- the mode HUD widgets (small-man and flying-saucer modes) -----------------------
+
+def mode_bar_item():
+    # The bar of the mode widgets: a percentage without a title.
+    return {"name": "ProgressModeBar", "type": "progressBar", "width": 230, "height": 22, "min": 0, "max": 100,
+            "value": 0, "children": [bg(230, 22, "#333333"), graph("bar", 0, 0, 230, 22, "#55aaee")]}
+
+
+def mode_exp_item(name, color):
+    # The level ("Lv1") and the experience towards the next level; the energy boxes are
+    # bound by the widget but not shown.
+    return {"name": name, "type": "component", "width": 300, "height": 30, "opaque": False,
+            "children": [bg(300, 30, color),
+                         text("cc_labelLevel", 4, 2, "Lv1", 22, w=64),
+                         {"src": "ProgressModeBar", "name": "cc_progressBarExp", "x": 66, "y": 4},
+                         {"src": "ComMaxEnergy", "name": "cc_comMaxEnergy", "x": 0, "y": 0, "visible": False},
+                         {"src": "ComCurEnergy", "name": "cc_comCurEnergy", "x": 0, "y": 0, "visible": False}]}
+
+
+def mode_energy_item():
+    return {"name": "CustomMode19EnergyProgress", "type": "component", "width": 300, "height": 56, "opaque": False,
+            "children": [bg(300, 56, "#553333"),
+                         text("cc_labelLevel", 4, 2, "能量值：100", 20, w=292),
+                         {"src": "ProgressModeBar", "name": "cc_progressBarExp", "x": 35, "y": 30}]}
+
+
+def mode_score_item(name, color):
+    return {"name": name, "type": "component", "width": 200, "height": 40, "opaque": False,
+            "children": [bg(200, 40, color), text("CC_labelCurScore", 8, 6, "当前分数:0", 22, w=184)]}
 
 
 # ---- the upgrade component (hole upgrades and shooter units) ----------------------------------
@@ -205,8 +230,15 @@ def com_fish_boss_attack_item():
         ch.append(button("cc_buttonAttackFishBoss%d" % i, 10 + 110 * (i - 1), 20, "", src="ButtonAttack"))
     ch.append(button("cc_buttonAdAttackFishBoss", 450, 20, "", src="ButtonAttack"))
     ch.append(image("cc_imageFightFishGuide", 240, 120))
+    ch.append(text("startFightTip", 150, 160, "点击按钮攻击", 22))
     return {"name": "ComFishBossAttack", "type": "component", "width": 576, "height": 200, "opaque": False,
             "children": ch}
+
+
+def com_fish_boss_info_item():
+    # The eat phase's clock of the boss fights.
+    return {"name": "ComFishBossInfo", "type": "component", "width": 576, "height": 80, "opaque": False,
+            "children": [text("labelLeftTime", 248, 24, "", 28)]}
 
 
 def com_guide_item():
@@ -238,6 +270,15 @@ SIDE_TITLES = {
 }
 
 
+def com_rank_tip_item():
+    """The battle rank list's five rows, under the time and kill texts: name and count."""
+    rows = []
+    for i in range(1, 6):
+        y = 90 + 22 * (i - 1)
+        rows += [text("labelRankName%d" % i, 6, y, "", 18, w=120), text("labelRankCount%d" % i, 130, y, "", 18, w=56)]
+    return {"name": "ComRankTip", "type": "component", "width": 190, "height": 200, "opaque": False, "children": rows}
+
+
 def panel_game_item():
     ch = []
     ch.append({"src": "ui://pgame/CustomJoyStick", "name": "cc_joystick", "x": 0, "y": 0})
@@ -262,15 +303,15 @@ def panel_game_item():
     ]
     # Mode displays and boss-fight controls.
     ch += [
-        com("cc_comRankTip", 380, 160, 190, 200, visible=False),
+        {"src": "ComRankTip", "name": "cc_comRankTip", "x": 380, "y": 160, "visible": False},
         text("cc_lableDuiZhanLeftTime", 390, 170, "", 20),
         text("cc_labelDuiZhanKillEnemyCount", 390, 200, "", 20),
         text("cc_labelDuiZhanStargeCondition", 390, 230, "", 20),
         com("cc_comSmallManLeftTime", 200, 150, 176, 40, visible=False),
         text("cc_lableSmallManLeftTime", 210, 156, "", 22),
-        com("cc_comDonutCollectTip", 380, 380, 190, 80, visible=False),
-        com("cc_comFishBossInfo", 0, 150, 576, 80, visible=False),
-        {"src": "ComFishBossAttack", "name": "cc_comFishBossAttack", "x": 0, "y": 600, "visible": False},
+        {"src": "ComDonutCollectTip", "name": "cc_comDonutCollectTip", "x": 376, "y": 90, "visible": False},
+        {"src": "ComFishBossInfo", "name": "cc_comFishBossInfo", "x": 0, "y": 150, "visible": False},
+        {"src": "ComFishBossAttack", "name": "cc_comFishBossAttack", "x": 0, "y": 790, "visible": False},
         {"src": "ProgressEated", "name": "cc_comFightBossHpProgress", "x": 138, "y": 240, "visible": False},
         com("cc_comFishBossAttackTip", 100, 420, 376, 80, visible=False),
         graph("cc_graphFishBossAttackTipReferPos", 288, 460, 4, 4, "#00000000"),
@@ -328,8 +369,13 @@ def panel_game_item():
 def pgame_items():
     return [
         mode_button_item(),
+        # A throw button: its eat type's icon, the throws left and the mode-26 power badge.
         titled_button_item("ButtonAttack", 100, 100, "#aa3333",
-                           [text("label", 4, 70, "", 16)]),
+                           [{"kind": "loader", "name": "loaderAttckIcon", "x": 20, "y": 6, "width": 60, "height": 60,
+                             "fill": "scale"},
+                            text("label", 4, 70, "", 16),
+                            com("comPower", 70, 0, 30, 24, visible=False)]),
+        com_fish_boss_info_item(),
         titled_button_item("ButtonCountdown", 200, 64, "#3a7bd5",
                            [dict(text("label", 4, 40, "", 16), visible=False)]),
         titled_button_item("ButtonSetting", 76, 48, "#555555", []),
@@ -347,6 +393,7 @@ def pgame_items():
         com_mode_btns_item(),
         com_continue_item(),
         com_stage_title_item(),
+        com_rank_tip_item(),
         energy_item("ComCurEnergy", "cc_labelCurEnergy"),
         energy_item("ComMaxEnergy", "cc_labelMaxEnergy"),
         com_fish_boss_attack_item(),
@@ -356,16 +403,21 @@ def pgame_items():
         {"name": "ComShootCoinTip", "type": "component", "width": 300, "height": 50, "opaque": False,
          "children": [graph("bg", 0, 0, 300, 50, "#00000066"), text("text1", 12, 12, "数量：", 22),
                       dict(text("labelNum", 150, 12, "0/0", 22, w=138), align="right")]},
+        # The donut mode's uncovered clue tips, "uncovered / tips".
+        {"name": "ComDonutCollectTip", "type": "component", "width": 190, "height": 80, "opaque": False,
+         "children": [graph("bg", 0, 0, 190, 80, "#5A3A8A"), text("title", 10, 8, "线索", 20),
+                      text("labelNum", 10, 40, "", 24)]},
         {"name": "ComMoneyTip", "type": "component", "width": 200, "height": 40, "opaque": False,
          "children": [text("label", 10, 6, "", 22)]},
         # The diamonds of the fly-in, "diamond1" onwards.
         {"name": "ComDiamondTip", "type": "component", "width": 200, "height": 40, "opaque": False,
          "children": [image("diamond%d" % i, 0, 0, 32, 32) for i in range(1, 6)]},
-        widget_placeholder("CustomMode18Score", 200, 40, "#224422"),
-        widget_placeholder("CustomMode19Score", 200, 40, "#224444"),
-        widget_placeholder("CustomMode18ExpProgress", 300, 28, "#333355"),
-        widget_placeholder("CustomMode19ExpProgress", 300, 28, "#333355"),
-        widget_placeholder("CustomMode19EnergyProgress", 300, 28, "#553333"),
+        mode_bar_item(),
+        mode_score_item("CustomMode18Score", "#224422"),
+        mode_score_item("CustomMode19Score", "#224444"),
+        mode_exp_item("CustomMode18ExpProgress", "#333355"),
+        mode_exp_item("CustomMode19ExpProgress", "#333355"),
+        mode_energy_item(),
         panel_game_item(),
     ]
 

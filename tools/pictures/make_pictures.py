@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes simple placeholder pictures (PNG) for the picture names the UI packages and the
 configuration rows use ("ui://<package>/<name>": the coin, the diamond, item and skin
-icons, the mode buttons' icons), and the image items that name them in their packages.
+icons, the mode buttons' icons) and the boss views' throw-button icons, and the image items that name them in their packages.
 
 Each picture is drawn from its name: a coin is a gold disc, a diamond a cyan gem, a lock
 a grey padlock, a mode icon a tile with a hole in it, any other icon a disc in a colour
@@ -113,6 +113,12 @@ def wanted():
     with open(CONFIG, encoding="utf-8") as f:
         text = f.read()
     names = set(re.findall(r'"ui://([A-Za-z0-9_]+)/([A-Za-z0-9_]+)"', text))
+    # The boss fights' stage views name the icons of their throw buttons.
+    stage = os.path.join(ROOT, "assets/Game/res/stage")
+    for view in sorted(os.listdir(stage)):
+        if view.endswith(".prefab"):
+            with open(os.path.join(stage, view), encoding="utf-8") as f:
+                names |= set(re.findall(r'"eatTypeIcon\d": "ui://([A-Za-z0-9_]+)/([A-Za-z0-9_]+)"', f.read()))
     names = {(p, n) for p, n in names if n.startswith("icon")}
     names |= {("base", "icon_mode%d" % m) for m in range(MODES)}
     return sorted(names)

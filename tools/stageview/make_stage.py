@@ -251,7 +251,8 @@ def hole():
                 "scriptProgressUnlock": {"ref": "hole/progressRing", "component": "ProgressUnlockScript"},
                 # The plain check's capsule is the boss-mode attraction check: the magnet widens it.
                 "ActiveRigidCheckObject": "hole/EatCheck",
-                "countDownTimeObj": "hole/countDownTime"}}],
+                "countDownTimeObj": "hole/countDownTime",
+                "donutFireObject": "hole/donutFire", "donutSmokeObject": "hole/donutSmoke"}}],
         "children": [
             checks, money_check, tornado_check, cleaner_check, ufo_check, small_man_check, absorb_check, doors,
             # The rim rings the opening on the ground; the cover, in the skin's colour, is
@@ -263,7 +264,10 @@ def hole():
             shader_hole, hole_collider, point_light,
             arrow("moneyIndicator", "#40D040"), arrow("upgradeIndicator", "#40A0FF"), arrow("nextIndicator", "#FFD040"),
             {"name": "water", "transform": {"position": [0, -1.5, 0]}},
-            tornado, cleaner, ufo, progress_ring(), count_down()]}
+            tornado, cleaner, ufo, progress_ring(), count_down(),
+            # The donut mode's smoke (a swallowed bonfire) and fire (paper swallowed then).
+            shape("donutFire", "cylinder", "#FF6A20", (0, 0.3, 0), (2.2, 0.6, 2.2), active=False),
+            shape("donutSmoke", "sphere", "#909090", (0, 1.2, 0), (1.6, 1.0, 1.6), active=False)]}
     root = {"name": "playerHole",
             "components": [{"type": "CharacterController", "fields": {"radius": 0.5, "height": 1.2, "center": [0, 0.62, 0]}},
                            {"type": "playerHoleScript", "fields": {"holeSceneObject": "hole"}}]}

@@ -46,6 +46,7 @@
 
 class TaskManager;
 class ShooterLevelViewScript;
+struct rankItem;
 
 class PanelGame : public PanelBase {
 public:
@@ -191,6 +192,50 @@ public:
     // The small-man clock: the left time as sent ("mm:ss"), "00:00" once it is out.
     void onMsgRefreshSmallManLeftTime(const std::any& data);
     void onMsgSmallManNonLeftTime(const std::any& data);
+    // The battle mode: kill count, rank rows, clock and the map choice (PanelGameVersus.cpp).
+    void onMsgRefreshPlayerKillEnemyCount(const std::any& data);
+    void onMsgRefreshRankData(const std::any& data);
+    void refreshRank(const std::vector<rankItem>& list);
+    void onMsgRefreshDuiZhanLeftTime(const std::any& data);
+    void onMsgDuiZhanNonLeftTime(const std::any& data);
+    void onMsgDuiZhanChooseMap(const std::any& data);
+    // The donut mode's "uncovered / tips" count from the clue-tip panel.
+    void onMsgRefreshDonutCollectionTip(const std::any& data);
+    void refreshDonutCollectionTip(const std::string& text);
+
+    // Boss-fight controls (PanelGameBoss.cpp).
+    static const std::map<std::string, void (PanelGame::*)()>& bossButtonClicks();
+    void onMsgRefreshFishBossLeftTime(const std::any& data);
+    void refreshMainGameLeftTime(int leftTime);
+    void onMsgFishBossShowAttackTip(const std::any& data);
+    void showFishBossAttackTip();
+    void onMsgFishBosspPrepareAttack(const std::any& data);
+    void onMsgFishBossShowAttackUi(const std::any& data);
+    void onMsgVerrinFishBossShowAttackUi(const std::any& data);
+    void onMsgFishBossHpProgressChanged(const std::any& data);
+    void onMsgFishBossAttackCompleted(const std::any& data);
+    void onMsgVerrinGameSuc(const std::any& data);
+    void onMsgVerrinGameFail(const std::any& data);
+    void showVerrinResultTip(int stateNum);
+    void onMsgFightButtonShow(const std::any& data);
+    void onMsgDoNotShowAttackButton(const std::any& data);
+    void onMsgDoShowAttackButton(const std::any& data);
+    void onMsgDoShowFightUiPanel(const std::any& data);
+    void onMsgDoNotShowFightUiPanel(const std::any& data);
+    void onMsgisFishBossFighting(const std::any& data);
+    void onMsgisFishBossNotFighting(const std::any& data);
+    void on_click_buttonAttackFishBoss1();
+    void on_click_buttonAttackFishBoss2();
+    void on_click_buttonAttackFishBoss3();
+    void on_click_buttonAttackFishBoss4();
+    void on_click_buttonAdAttackFishBoss();
+    void on_click_buttonShowFightStart();
+    void on_click_buttonAttackVerrin();
+    void on_click_buttonAttackNewYearDinner();
+    void refreshButtonAttackFishCount();
+    void checkAttackFishCount();
+    // The fish-boss result of modes 14 and 20 was opened in this fight.
+    bool bFishBossResultShown = false;
 
     // ---- hole upgrades (bIngoreCost: paid by a rewarded ad, nothing is charged) --------
     void doClickUpgradeSpeed(bool bIngoreCost);
@@ -311,6 +356,9 @@ public:
     static const std::vector<MessageRegistration>& messageTable();
 
 private:
+    // Boss fight: one throw button's press (eat type 1 to 3), and the HUD the fight hides.
+    void throwFishBoss(int type);
+    void hideForFight();
     std::shared_ptr<PanelGame> gameSelf() { return std::static_pointer_cast<PanelGame>(shared_from_this()); }
     kestle::Handle<kestle::Object> timerOwner();
     void registerMessages();

@@ -96,3 +96,12 @@ void PanelGame::onMsgRefreshSmallManLeftTime(const std::any& data) {
 void PanelGame::onMsgSmallManNonLeftTime(const std::any&) {
     if (bound_) hud::setText(*lableSmallManLeftTime, "00:00");
 }
+
+void PanelGame::onMsgRefreshDonutCollectionTip(const std::any& data) {
+    if (const auto* text = std::any_cast<std::string>(&data)) refreshDonutCollectionTip(*text);
+}
+
+void PanelGame::refreshDonutCollectionTip(const std::string& text) {
+    if (!bound_) return;
+    if (auto* n = dynamic_cast<wexa::Text*>(comDonutCollectTip->getChild("labelNum"))) hud::setText(*n, text);
+}

@@ -1,7 +1,12 @@
 #include "ui/panels/GamePanels.h"
 
 #include "ui/panels/PanelChest.h"
+#include "ui/panels/PanelDuiZhanMapChoose.h"
+#include "ui/panels/PanelDuiZhanSuc.h"
+#include "ui/panels/PanelDonutSingleTip.h"
 #include "ui/panels/PanelEgg.h"
+#include "ui/panels/boss/PanelResultMainGame.h"
+#include "ui/panels/boss/PanelResultSuccessInFishBoss.h"
 #include "ui/panels/PanelGuide.h"
 #include "ui/panels/PanelMoreMode.h"
 #include "ui/panels/PanelNewSkinShop.h"
@@ -23,6 +28,14 @@ void registerOpeners() {
     PanelSign::registerOpener();
     PanelVipGift::registerOpener();
     PanelEgg::registerOpener();
+    // The battle mode: the map choice and the win banner.
+    PanelDuiZhanMapChoose::registerOpener();
+    PanelDuiZhanSuc::registerOpener();
+    // The donut mode's clue tips, opened by the tip zones of its stage views.
+    PanelDonutSingleTip::registerOpener();
+    // The boss fights' results.
+    PanelResultMainGame::registerOpener();
+    PanelResultSuccessInFishBoss::registerOpener();
 }
 
 } // namespace game_panels

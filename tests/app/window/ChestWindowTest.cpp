@@ -61,7 +61,8 @@ TEST(ChestWindow, AnArmedChestReopensOnItsClosedPageFromTheStartPage) {
                              true),
               0)
         << log;
-    ASSERT_EQ(firstMissingInOrder(log, {"---> on_click_buttonDiamondChest", "打开:ui://chest/PanelChest True"}), "") << log;
+    expectInOrder(log, {"---> on_click_buttonDiamondChest", "打开:ui://chest/PanelChest True"});
+    if (HasFatalFailure()) return;
     Shot s = readPng(shot);
     ASSERT_GT(s.w, 0) << "no screenshot at " << shot;
 

@@ -179,3 +179,32 @@ TEST_F(EngineTest, InputScriptLoadsTheSampleFile) {
     EXPECT_EQ(s->events.front().kind, InputScriptEvent::Kind::TouchBegin);
     EXPECT_EQ(s->events.back().kind, InputScriptEvent::Kind::TouchEnd);
 }
+
+TEST_F(EngineTest, InputScriptPlayerPlaysEventsAppendedWhileItPlays) {
+    InputScriptPlayer player(InputScript{});
+    player.attach(engine());
+    step(0.01f);
+    EXPECT_TRUE(player.finished());
+
+    InputScriptEvent begin;
+    begin.time = 0.015;
+    begin.hasPos = true;
+    begin.pos = {288, 512};
+    ASSERT_TRUE(player.append(begin));
+    step(0.01f);
+    EXPECT_EQ(kestle::Input::touchCount(), 1);
+    EXPECT_EQ(kestle::Input::getTouch(0).phase, TouchPhase::Began);
+
+    InputScriptEvent end;
+    end.kind = InputScriptEvent::Kind::TouchEnd;
+    end.time = 0.01; // before the begin: refused
+    EXPECT_FALSE(player.append(end));
+    end.time = 0.025;
+    ASSERT_TRUE(player.append(end));
+    step(0.01f);
+    EXPECT_EQ(kestle::Input::getTouch(0).phase, TouchPhase::Ended);
+    step(0.01f);
+    EXPECT_EQ(kestle::Input::touchCount(), 0);
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(player.applied(), 2u);
+}

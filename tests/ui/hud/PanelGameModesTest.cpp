@@ -180,6 +180,16 @@ TEST_F(StartPage, StartGameByModeIdSetsEachFamilysDisplays) {
     }
 }
 
+TEST_F(StartPage, TheDonutCollectionTipShowsTheClueCount) {
+    openGame();
+    QKEventDispatcher::DispatchEvent("REFRESH_DONUT_COLLECTION_TIP", std::string("2 / 3"));
+    frame();
+    frame();
+    auto* n = dynamic_cast<wexa::Text*>(panel->comDonutCollectTip->getChild("labelNum"));
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->text(), "2 / 3");
+}
+
 TEST_F(StartPage, SameModeOnlyClosesTheListExceptForTheMainGameAndANewVersusMap) {
     openGame();
     struct Case {

@@ -3,7 +3,7 @@
 #include "ui/widgets/CustomGoldBarMain.h"
 #include "ui/widgets/CustomSourceBar.h"
 
-#include "tests/progress/ProgressFixture.h"
+#include "tests/ui/widgets/WidgetFixture.h"
 
 #include "framework/const/ITEM_ID.h"
 #include "framework/view/ExportViewTool.h"
@@ -13,15 +13,13 @@
 #include "platform/wexa/Root.h"
 #include "platform/wexa/Text.h"
 
-using progress_test::ProgressFixture;
 
 namespace {
 
-class BarsTest : public ProgressFixture {
+class BarsTest : public widgets_test::WidgetFixture {
 protected:
     void SetUp() override {
-        ProgressFixture::SetUp();
-        resetUi();
+        WidgetFixture::SetUp();
         wexa::Factory::bind<CustomDiamondBarMain>(CustomDiamondBarMain::URL);
         wexa::Factory::bind<CustomGoldBarMain>(CustomGoldBarMain::URL);
         wexa::Factory::bind<CustomEnergyBar>(CustomEnergyBar::URL);
@@ -31,28 +29,6 @@ protected:
         startGame();
         mgrGame::usingModeId = 0;
     }
-    void TearDown() override {
-        for (auto& b : bars) b->dispose();
-        bars.clear();
-        resetUi();
-        ProgressFixture::TearDown();
-    }
-    static void resetUi() {
-        ExportViewTool::reset();
-        wexa::Factory::reset();
-        wexa::Package::removeAllPackages();
-        wexa::Root::reset();
-    }
-    template <class T>
-    T& make() {
-        auto node = wexa::Package::createObjectFromURL(T::URL);
-        auto bar = std::dynamic_pointer_cast<T>(node);
-        if (!bar) throw std::runtime_error(std::string(T::URL) + " is not built as its class");
-        wexa::Root::inst().addChild(bar);
-        bars.push_back(bar);
-        return *bar;
-    }
-    std::vector<wexa::NodePtr> bars;
 };
 
 } // namespace

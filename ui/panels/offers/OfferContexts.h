@@ -18,17 +18,9 @@
 #include <string>
 #include <utility>
 
-// The add-time offer: what runs when the player declines, and whether it follows a clock
-// that ran out.
-struct PanelAddTimeContext {
-    EmptyCallback cancleCallback;
-    bool bTimeEnd = false;
-    PanelAddTimeContext() = default;
-    PanelAddTimeContext(EmptyCallback cancel, bool timeEnd) : cancleCallback(std::move(cancel)), bTimeEnd(timeEnd) {}
-};
-
-// The small-man revive and the flying-saucer revive, which the stage controller opens,
-// are in gameplay/stage/StagePanels.h.
+// The add-time offer's context (PanelAddTimeContext), the small-man revive and the
+// flying-saucer revive, which the stage controller and the boss view open, are in
+// gameplay/stage/StagePanels.h.
 
 // The extra payout: the payout on offer, which the popup multiplies in place.
 struct PanelOutputMoneyContext {
