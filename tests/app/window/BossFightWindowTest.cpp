@@ -1,6 +1,6 @@
 // The fish-boss fight in the desktop window: holegame --window with the input script
-// assets/input/play_fish_boss_win.json stopped during the fight (16 s: the eat phase
-// ended by the eat target, two throws made). Its last frame shows the fight's controls as
+// assets/input/play_fish_boss_win.json stopped during the fight (17 s: the eat phase
+// ended by the eat target, two throws made and landing). Its last frame shows the fight's controls as
 // a player sees them: the throw box with its buttons, the boss's hit-point bar, and the
 // start page's mode panel gone.
 #include "tests/app/window/AppWindow.h"
@@ -14,7 +14,7 @@ namespace {
 using namespace hole::test;
 using kestle::Json;
 
-constexpr int kFightFrames = 960;
+constexpr int kFightFrames = 1020;
 
 class BossFightWindowTest : public EngineTest {
 protected:
