@@ -37,8 +37,38 @@ void CustomNumberScript::onCreated() {
 kestle::GameObject* CustomNumberScript::showRoot() const { return gameObject().findChild("showNumber"); }
 
 void CustomNumberScript::clearShown() {
-    if (auto* show = showRoot())
-        while (show->childCount() > 0) kestle::destroyImmediate(show->child(show->childCount() - 1));
+    auto* show = showRoot();
+    if (!show || show->childCount() == 0) return;
+    kestle::GameObject* spare = gameObject().findChild("spareNumber");
+    if (!spare) {
+        spare = kestle::GameObject::create("spareNumber", &gameObject());
+        spare->setActive(false);
+    }
+    while (show->childCount() > 0) {
+        kestle::GameObject* copy = show->child(show->childCount() - 1);
+        const std::string& n = copy->name();
+        if (n.size() != 1) {
+            kestle::destroyImmediate(copy);
+            continue;
+        }
+        copy->setParent(spare, false);
+        spareGlyphs_[n[0]].emplace_back(copy);
+    }
+}
+
+kestle::GameObject* CustomNumberScript::takeGlyph(char ch, const kestle::GameObject& glyph, kestle::GameObject& show) {
+    auto it = spareGlyphs_.find(ch);
+    while (it != spareGlyphs_.end() && !it->second.empty()) {
+        kestle::GameObject* copy = it->second.back().get();
+        it->second.pop_back();
+        if (!copy || copy->isDestroyed()) continue;
+        copy->setParent(&show, false);
+        setGlyphOrder(*copy, originNumberOrder);
+        return copy;
+    }
+    kestle::GameObject* copy = kestle::instantiate(glyph, &show);
+    if (copy) copy->setName(std::string(1, ch));
+    return copy;
 }
 
 int CustomNumberScript::shownGlyphCount() const {
@@ -69,7 +99,7 @@ void CustomNumberScript::refreshNumber(bool force) {
         if (!glyph) {
             // No template for this character: its place stays empty.
             kestle::Log::warning(std::string("CustomNumberScript: no glyph for '") + ch + "' in " + name());
-        } else if (auto* copy = kestle::instantiate(*glyph, show)) {
+        } else if (auto* copy = takeGlyph(ch, *glyph, *show)) {
             copy->setActive(true);
             tintGlyph(*copy, numberColor);
             copy->transform().setLocalPosition({x, 0, 0});

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class CustomNumberScript : public kestle::Behaviour {
 public:
@@ -43,6 +44,13 @@ public:
 private:
     void clearShown();
     kestle::GameObject* showRoot() const;
+    // A drawn copy of `glyph` for `ch` under `show`: one parked by an earlier redraw, or
+    // a new copy.
+    kestle::GameObject* takeGlyph(char ch, const kestle::GameObject& glyph, kestle::GameObject& show);
+
+    // Copies taken off the row by a redraw, kept (inactive, under "spareNumber") for the
+    // next rows, so a number that changes often does not copy its glyphs each time.
+    std::map<char, std::vector<kestle::Handle<kestle::GameObject>>> spareGlyphs_;
 };
 
 // Sets a glyph's sorting order and tint on whatever draws it.

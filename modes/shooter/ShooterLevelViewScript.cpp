@@ -501,6 +501,7 @@ void ShooterLevelViewScript::stageWon() {
     const std::string text = place.empty() ? "恭喜通关" : "恭喜，可以去" + place + "了";
     mgrSound::playSoundById(kWinSound);
     mgrGame::finishStage(stageId);
-    kestle::Log::info("ShooterLevelViewScript: stage " + std::to_string(stageId) + " won");
+    kestle::Log::info("ShooterLevelViewScript: stage " + std::to_string(stageId) + " won after " +
+                      std::to_string(killedDecoUnitCount) + " kills: " + text);
     channel_alert::alertDialog(text, postStageEndMessages, postStageEndMessages);
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using hole::test::EngineTest;
@@ -73,6 +75,38 @@ TEST_F(EngineTest, NumberRowIsCentredAndRedrawnOnlyOnChange) {
     ASSERT_EQ(shown(*n).size(), 1u);
     EXPECT_FLOAT_EQ(shown(*n)[0]->transform().localPosition().x, 0.0f);
     EXPECT_EQ(n->gameObject().findChild("showNumber")->transform().localScale(), glm::vec3(2));
+}
+
+// A number that changes often (a target's hit points, a money sign) takes the copies of
+// its earlier rows again: a redraw reuses them in the new places and colours, and makes
+// new copies only for characters it has none of.
+TEST_F(EngineTest, RedrawsReuseTheGlyphCopiesOfEarlierRows) {
+    auto* n = makeNumber();
+    n->numberValue = "112";
+    step();
+    const auto first = shown(*n);
+    ASSERT_EQ(first.size(), 3u);
+    n->numberColor = kestle::Color(0, 1, 0, 1);
+    n->changeNumberOrderLayer(40);
+    n->numberValue = "21";
+    step();
+    const auto row = shown(*n);
+    ASSERT_EQ(row.size(), 2u);
+    EXPECT_EQ(row[0]->name(), "2");
+    EXPECT_EQ(row[1]->name(), "1");
+    for (size_t i = 0; i < row.size(); ++i) {
+        EXPECT_NE(std::find(first.begin(), first.end(), row[i]), first.end()) << "a copy of the first row: " << i;
+        EXPECT_NEAR(row[i]->transform().localPosition().x, -0.125f + 0.25f * float(i), 1e-5f) << i;
+        EXPECT_TRUE(row[i]->activeInHierarchy());
+        EXPECT_EQ(row[i]->getComponent<kestle::SpriteRenderer>()->color, kestle::Color(0, 1, 0, 1));
+        EXPECT_EQ(row[i]->getComponent<kestle::Renderer>()->sortingOrder, 40);
+    }
+    // The spare "1" is not drawn; a new character gets a new copy.
+    n->numberValue = "1+";
+    step();
+    ASSERT_EQ(shown(*n).size(), 2u);
+    EXPECT_EQ(shown(*n)[1]->name(), "+");
+    EXPECT_EQ(n->shownGlyphCount(), 2);
 }
 
 TEST_F(EngineTest, NumberWithoutGlyphSetDrawsNothing) {

@@ -38,7 +38,7 @@ constexpr int kTapFrames = 5;
 // Buttons a finger presses to get on with the common mode, in the order it looks for
 // them: the SDK's dialogs, the popups' refusals and closes, the result and continue.
 const char* const kPopupButtons[] = {"buttonOk", "btnOk", "buttonClose", "btnClose", "closeButton", "buttonNo",
-                                     "buttonCancel", "btnCancel", "buttonGiveUp", "buttonNoThanks"};
+                                     "buttonCancel", "btnCancel", "buttonGiveUp", "buttonNoThanks", "button_no"};
 const char* const kPlayButtons[] = {"buttonStartMode0_top", "buttonContinueGame", "buttonLvupRadius",
                                     "buttonLvupCapacity", "buttonLvupSpeed"};
 

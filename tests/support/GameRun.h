@@ -16,8 +16,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
+#include <sys/wait.h>
 
 namespace hole::test {
 
@@ -39,18 +39,27 @@ inline int runCommand(const std::string& command, const std::filesystem::path& l
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The game's save as a run left it in its data folder: the record file's entry in the
-// player prefs, the game's key in that. Null when any of them is missing or unreadable.
-inline kestle::Json savedGame(const std::filesystem::path& data) {
+namespace detail {
+// One member of the save record a run left in its data folder, itself a JSON text: the
+// record file's entry in the player prefs, `member` in that. Null when any of them is
+// missing or unreadable.
+inline kestle::Json savedRecordMember(const std::filesystem::path& data, const std::string& member) {
     const auto readJson = [](const std::string& text) { return kestle::Json::parse(text, nullptr, false); };
     const kestle::Json all = readJson(readFile(data / "prefs" / "playerprefs.json"));
     const std::string key = std::string("/game/") + FileRecord::RECORD_FILE_NAME;
     if (!all.is_object() || !all.contains(key) || !all[key].is_string()) return {};
     const kestle::Json record = readJson(all[key].get<std::string>());
-    if (!record.is_object() || !record.contains(mgrGame::SAVE_KEY) || !record[mgrGame::SAVE_KEY].is_string()) return {};
-    const kestle::Json save = readJson(record[mgrGame::SAVE_KEY].get<std::string>());
-    return save.is_discarded() ? kestle::Json{} : save;
+    if (!record.is_object() || !record.contains(member) || !record[member].is_string()) return {};
+    const kestle::Json value = readJson(record[member].get<std::string>());
+    return value.is_discarded() ? kestle::Json{} : value;
 }
+} // namespace detail
+
+// The game's save as a run left it in its data folder (the game's key of the record).
+inline kestle::Json savedGame(const std::filesystem::path& data) { return detail::savedRecordMember(data, mgrGame::SAVE_KEY); }
+
+// The item bag of that save (item id -> {amount, ...}).
+inline kestle::Json savedBag(const std::filesystem::path& data) { return detail::savedRecordMember(data, "items_data"); }
 
 // Runs `exe` headless with seed 1 for `frames` frames on the input script `script` (a
 // path), with `data` as a fresh data folder; its log goes beside that folder.

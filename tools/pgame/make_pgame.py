@@ -355,7 +355,7 @@ def panel_game_item():
         button("cc_buttonMoreMode", 366, 740, "更多模式", visible=False),
         button("cc_buttonShootAutoPressSpeed", 188, 700, "", src="ButtonCountdown", visible=False),
         group("cc_groupLongPressAutoSpeed", 188, 700),
-        com("cc_comShootCoinTip", 138, 640, 300, 50, visible=False),
+        {"src": "ComShootCoinTip", "name": "cc_comShootCoinTip", "x": 138, "y": 640, "visible": False},
         {"src": "ComUpgrade", "name": "cc_comUpgrade", "x": 0, "y": 640, "visible": False},
         button("cc_buttonStartGame", 188, 880, "滑动开始", visible=False),
         {"src": "ComModeBtns", "name": "cc_comModeBtns", "x": 0, "y": 160},
@@ -398,6 +398,11 @@ def pgame_items():
         energy_item("ComMaxEnergy", "cc_labelMaxEnergy"),
         com_fish_boss_attack_item(),
         com_guide_item(),
+        # The shooter's kill box: what is counted ("text1", the stage's place name) and
+        # the kills against the kills needed ("labelNum").
+        {"name": "ComShootCoinTip", "type": "component", "width": 300, "height": 50, "opaque": False,
+         "children": [graph("bg", 0, 0, 300, 50, "#00000066"), text("text1", 12, 12, "数量：", 22),
+                      dict(text("labelNum", 150, 12, "0/0", 22, w=138), align="right")]},
         # The donut mode's uncovered clue tips, "uncovered / tips".
         {"name": "ComDonutCollectTip", "type": "component", "width": 190, "height": 80, "opaque": False,
          "children": [graph("bg", 0, 0, 190, 80, "#5A3A8A"), text("title", 10, 8, "线索", 20),

@@ -166,6 +166,14 @@ void PanelGame::orderRow(wexa::List* list, progress::OrderedDict<std::string, Pa
         if (!info || !contains(visibleModes, mode)) continue;
         list->addChild(*info->buttonStartMode); // moves it to the end
     }
+    // The list gives every child a place, hidden or not: the hidden buttons go behind
+    // the shown ones, so these take the first places in the remote order and a mode
+    // listed late still stands inside the list.
+    std::vector<wexa::Node*> hidden;
+    for (const auto& child : list->children())
+        if (!child->visible()) hidden.push_back(child.get());
+    for (wexa::Node* child : hidden) list->addChild(*child);
+    list->setScrollPos(0); // lays the children out in their new places
 }
 
 void PanelGame::refreshStartBtns(const std::optional<std::string>& changeModeId) {

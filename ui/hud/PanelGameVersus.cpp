@@ -52,6 +52,11 @@ void PanelGame::refreshRank(const std::vector<rankItem>& list) {
             count->setColor(colour);
         }
     }
+    // Rows beyond a shorter list are emptied, so no one left over from an earlier list
+    // still stands in the ranking.
+    for (int i = rows + 1; i <= kRankRows; ++i)
+        for (const char* label : {"labelRankName", "labelRankCount"})
+            if (auto* t = rowText(comRankTip, label, i)) hud::setText(*t, "");
 }
 
 void PanelGame::onMsgRefreshDuiZhanLeftTime(const std::any& data) {

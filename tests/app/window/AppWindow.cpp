@@ -2,6 +2,8 @@
 
 #include "tests/support/GameRun.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -13,9 +15,10 @@ namespace hole::test {
 namespace fs = std::filesystem;
 using kestle::Json;
 
-int runAppInWindow(const fs::path& work, const std::string& name, const std::string& args, std::string& log) {
+int runAppInWindow(const fs::path& work, const std::string& name, const std::string& args, std::string& log,
+                   bool keepData) {
     const fs::path data = work / name;
-    fs::remove_all(data);
+    if (!keepData) fs::remove_all(data);
     fs::create_directories(data);
     const fs::path supp = work / (name + ".lsan.supp");
     std::ofstream(supp) << __lsan_default_suppressions();
@@ -36,6 +39,16 @@ Rgb parseColour(const std::string& s) {
     c.g = std::stoi(s.substr(3, 2), nullptr, 16);
     c.b = std::stoi(s.substr(5, 2), nullptr, 16);
     return c;
+}
+
+Rgb packageColour(const Json& package, const std::string& item, const std::string& child) {
+    if (package.is_object() && package.contains("items"))
+        for (const auto& it : package["items"])
+            if (it.value("name", "") == item && it.contains("children"))
+                for (const auto& c : it["children"])
+                    if (c.value("name", "") == child) return parseColour(c.value("fillColor", ""));
+    ADD_FAILURE() << item << "/" << child << " not in the package";
+    return Rgb{};
 }
 
 namespace {

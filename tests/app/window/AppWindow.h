@@ -19,16 +19,21 @@ namespace hole::test {
 constexpr float kDesignW = 576, kDesignH = 1024;
 
 // Runs `holegame --window --data <work>/<name> <args>` with its output in
-// <work>/<name>.log; the data folder starts empty. The exit code, the log in `log`.
+// <work>/<name>.log; the data folder starts empty unless `keepData` (a save an earlier
+// run left there). The exit code, the log in `log`.
 // Under the leak checker the app gets the same third-party suppressions as the test,
 // with the leak check itself off (see the .cpp).
 int runAppInWindow(const std::filesystem::path& work, const std::string& name, const std::string& args,
-                   std::string& log);
+                   std::string& log, bool keepData = false);
 
 kestle::Json readJsonFile(const std::string& path);
 
 // "#rrggbb" or "#rrggbbaa"; the alpha is dropped.
 Rgb parseColour(const std::string& s);
+
+// The fill colour of `child` (a graph) of `item` in a UI package document; a test
+// failure and black when the package has no such node.
+Rgb packageColour(const kestle::Json& package, const std::string& item, const std::string& child);
 
 // A rectangle in design units with the colour its item's background graph fills it with.
 struct AuthoredNode {

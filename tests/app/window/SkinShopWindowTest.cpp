@@ -37,12 +37,7 @@ TEST(SkinShopWindow, TheScreenshotShowsTheShopsFrameTabsAndSkins) {
     const kestle::Json package = readJsonFile(HOLE_SOURCE_DIR "/assets/Game/wexa/skin/skin_wex.bytes");
     ASSERT_TRUE(package.is_object());
     auto colourOf = [&](const std::string& item, const std::string& child) {
-        for (const auto& it : package["items"])
-            if (it.value("name", "") == item)
-                for (const auto& c : it["children"])
-                    if (c.value("name", "") == child) return parseColour(c.value("fillColor", ""));
-        ADD_FAILURE() << item << "/" << child << " not in the package";
-        return Rgb{};
+        return packageColour(package, item, child);
     };
     const Rgb frame = colourOf("PanelNewSkinShop", "bg");
     const Rgb normalItem = colourOf("CustomNewSkinShopItem", "bg1");

@@ -42,13 +42,15 @@ TEST_F(VersusHud, KillTextRankRowsAndClockShowWhatTheViewSends) {
         EXPECT_EQ(row("labelRankName", i)->color(), colour) << i;
         EXPECT_EQ(row("labelRankCount", i)->color(), colour) << i;
     }
-    // A shorter list fills its rows and leaves the others as they were.
+    // A shorter list fills its rows and empties the others: no old name stays ranked.
     QKEventDispatcher::DispatchEvent("MSG_REFRSH_RANK_DATA", std::vector<rankItem>{{999, 7, "我"}, {0, 1, "饿狼"}, {1, 0, "吃货小王"}});
     frame();
     EXPECT_EQ(row("labelRankName", 1)->text(), "1.我");
     EXPECT_EQ(row("labelRankName", 3)->text(), "3.吃货小王");
-    EXPECT_EQ(row("labelRankName", 4)->text(), "4.干饭人");
-    EXPECT_EQ(row("labelRankCount", 5)->text(), "1分");
+    for (int i : {4, 5}) {
+        EXPECT_EQ(row("labelRankName", i)->text(), "") << i;
+        EXPECT_EQ(row("labelRankCount", i)->text(), "") << i;
+    }
 
     QKEventDispatcher::DispatchEvent("MSG_REFRSH_DUI_ZHAN_LEFT_TIME", std::string("01:07"));
     frame();
