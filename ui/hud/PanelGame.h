@@ -260,6 +260,8 @@ public:
     void refreshHoleTime();
     void refreshCapacity();
     void refreshTitle();
+    // The stage number and the caption around it ("第" 2 "关") show and hide together.
+    void setStageTitleVisible(bool shown);
     void refreshHolePower();
     // The eat-progress bar (0..100) and, in mode 26, the energy marks.
     void refreshEatedProgress(float value);

@@ -120,9 +120,9 @@ void PanelGame::showFishBossAttackTip() {
 void PanelGame::hideForFight() {
     comFishBossInfo->setVisible(false);
     D::DispatchEvent("MSG_MAIN_GAME_HIDE_COUNT_DOWN_TIME");
-    for (wexa::Node* n : std::initializer_list<wexa::Node*>{comUpgrade, progressBarEated, labelStage, buttonLeftModeChange,
-                                                            buttonMoreMode})
+    for (wexa::Node* n : std::initializer_list<wexa::Node*>{comUpgrade, progressBarEated, buttonLeftModeChange, buttonMoreMode})
         n->setVisible(false);
+    setStageTitleVisible(false);
 }
 
 void PanelGame::onMsgFishBosspPrepareAttack(const std::any&) {

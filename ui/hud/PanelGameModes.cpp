@@ -256,7 +256,7 @@ void PanelGame::startPageByMode(int modeId) {
     };
     if (modeId == 13) {
         progressBarEated->setVisible(false);
-        labelStage->setVisible(false);
+        setStageTitleVisible(false);
         if (itemAmount("820") < 1 && mItem::Inst) mItem::Inst->addItem("820", 1, -1);
     } else if (isBossMode(modeId)) {
         refreshHolePower();
@@ -310,23 +310,25 @@ void PanelGame::startPageByMode(int modeId) {
     } else if (modeId == 18) {
         mgrGame::cleanMode18Attr();
         progressBarEated->setVisible(false);
-        labelStage->setVisible(false);
+        setStageTitleVisible(false);
         LRT_comMoney->setVisible(false);
         showCounted(buttonXiFuAd, "mode18_xi_fu");
         showCounted(buttonMode18AddSpeedAd, "mode18_ad_speed");
     } else if (modeId == 19) {
         mgrGame::cleanMode19Attr();
-        for (wexa::Node* n : std::initializer_list<wexa::Node*>{progressBarEated, labelStage, LRT_comMoney, buttonSkin})
+        for (wexa::Node* n : std::initializer_list<wexa::Node*>{progressBarEated, LRT_comMoney, buttonSkin})
             n->setVisible(false);
+        setStageTitleVisible(false);
         showCounted(buttonSuperDoubleMode19, "mode19_attr_double");
     } else if (modeId == 31) {
         for (ScaleButton* b : {buttonLvupSpeed, buttonLvupRadius, buttonLvupCapacity, buttonLvupTimer, buttonLvupPower})
             b->setVisible(false);
-        for (wexa::Node* n : std::initializer_list<wexa::Node*>{buttonSkin, progressBarEated, labelStage})
+        for (wexa::Node* n : std::initializer_list<wexa::Node*>{buttonSkin, progressBarEated})
             n->setVisible(false);
+        setStageTitleVisible(false);
     } else {
         progressBarEated->setVisible(true);
-        labelStage->setVisible(true);
+        setStageTitleVisible(true);
         for (wexa::Node* n : std::initializer_list<wexa::Node*>{comRankTip, comSmallManLeftTime, comMode18Exp, comMode19Exp,
                                                                 LRT_comMode18Score, LRT_comMode19Score, comMode19Energy})
             n->setVisible(false);

@@ -349,7 +349,7 @@ void PanelGame::onMsgAdaptModeUi(const std::any&) {
                                                             comFishBossInfo})
         n->setVisible(false);
     post("MSG_MAIN_GAME_HIDE_COUNT_DOWN_TIME");
-    labelStage->setVisible(true);
+    setStageTitleVisible(true);
 }
 
 void PanelGame::onMsgRefreshStage(const std::any&) {

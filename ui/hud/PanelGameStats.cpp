@@ -51,6 +51,11 @@ void countShownUpgradeAds(const PanelGame& p, const UpgradeAds& before) {
 
 void PanelGame::refreshTitle() { hud::setText(*labelStage, std::to_string(mgrGame::getShowingStageId())); }
 
+void PanelGame::setStageTitleVisible(bool shown) {
+    labelStage->setVisible(shown);
+    if (auto* caption = labelStage->parent(); caption && caption->name() == "cc_comStageTitle") caption->setVisible(shown);
+}
+
 void PanelGame::refreshEatedProgress(float value) {
     if (!std::isfinite(value)) value = 0.0f;
     progressBarEated->setValue(std::clamp(value, 0.0f, 100.0f));

@@ -137,7 +137,7 @@ TEST_F(StartPage, StartGameByModeIdSetsEachFamilysDisplays) {
     const std::vector<std::string> alwaysPosted = {"MSG_FISH_BOSS_MAKETIMEFALSE", "MSG_MAIN_GAME_HIDE_COUNT_DOWN_TIME",
                                                    "MSG_BACK_TO_START_PAGE", "MSG_COMPLETE_MOVE_TO_NEXT"};
     const Case cases[] = {
-        {0, 13, {"buttonStartGame", "buttonLeftModeChange"}, {"progressBarEated", "labelStage", "comModeBtns"}, {}},
+        {0, 13, {"buttonStartGame", "buttonLeftModeChange"}, {"progressBarEated", "labelStage", "stageCaption", "comModeBtns"}, {}},
         {0, 26,
          {"comUpgrade", "buttonChangeScaleView", "buttonVipGift", "comAttemptInfo", "buttonLvupPower",
           "buttonLvupTimer", "buttonLvupRadius", "buttonAdStartStronger"},
@@ -147,16 +147,18 @@ TEST_F(StartPage, StartGameByModeIdSetsEachFamilysDisplays) {
          {"MSG_FISH_BOSS_MAKETIMETRUE"}},
         {22, 14, {"buttonAttackFishBoss1", "buttonAttackFishBoss3", "comUpgrade"}, {"buttonAttackFishBoss4"},
          {"MSG_FISH_BOSS_MAKETIMETRUE"}},
-        {0, 18, {"buttonXiFuAd"}, {"progressBarEated", "labelStage", "LRT_comMoney", "buttonMode18AddSpeedAd"}, {}},
-        {0, 19, {"buttonSuperDoubleMode19"}, {"progressBarEated", "LRT_comMoney", "buttonSkin"}, {}},
-        {0, 31, {}, {"buttonLvupSpeed", "buttonLvupRadius", "buttonLvupPower", "buttonSkin", "labelStage"}, {}},
+        {0, 18, {"buttonXiFuAd"}, {"progressBarEated", "labelStage", "stageCaption", "LRT_comMoney", "buttonMode18AddSpeedAd"}, {}},
+        {0, 19, {"buttonSuperDoubleMode19"}, {"progressBarEated", "stageCaption", "LRT_comMoney", "buttonSkin"}, {}},
+        {0, 31, {}, {"buttonLvupSpeed", "buttonLvupRadius", "buttonLvupPower", "buttonSkin", "labelStage", "stageCaption"}, {}},
         {0, 12, {"comDonutCollectTip", "progressBarEated", "buttonLvupSpeed", "buttonLvupRadius"},
          {"comRankTip", "comMode18Exp"}, {}},
-        {12, 0, {"progressBarEated", "labelStage", "buttonLvupSpeed", "LRT_comMoney"}, {"comDonutCollectTip"}, {}},
+        {12, 0, {"progressBarEated", "labelStage", "stageCaption", "buttonLvupSpeed", "LRT_comMoney"}, {"comDonutCollectTip"}, {}},
     };
     openGame();
     setActive({"unlock_skin", "ad_start_stronger", "mode18_xi_fu", "mode19_attr_double"});
     auto node = [this](const std::string& field) -> bool {
+        // The caption around the stage number ("第" 2 "关").
+        if (field == "stageCaption") return panel->labelStage->parent() && panel->labelStage->parent()->visible();
 #define HUD_TEST_VISIBLE(kind, f, prefix) \
     if (field == #f) return panel->f->visible();
         PANEL_GAME_NODES(HUD_TEST_VISIBLE)
