@@ -15,8 +15,9 @@
 //
 // Opened by name ("PanelPrize"), with or without a PanelPrizeContext.
 #pragma once
-#include "ui/hud/PanelPrizeContext.h"
 #include "ui/panels/offers/OfferFrame.h"
+
+#include "modes/boss/BossPanels.h"
 
 #include "framework/view/PanelBase.h"
 #include "platform/tween/Sequence.h"
