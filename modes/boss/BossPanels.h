@@ -19,8 +19,20 @@ struct PanelResultSuccessInFishBossContext {
     int moneyNum = 0;
 };
 
+// The lucky chest: fromIndex 1 (after its ad) or 2 (opened with the keys of mode 26)
+// gives six free opens, 2 also clears the collected keys; anything else 1 to 3. The
+// callback runs when it closes.
+struct PanelPrizeContext {
+    int fromIndex = 0;
+    std::function<void()> callback;
+};
+
 namespace boss_panels {
 inline constexpr const char* PANEL_RESULT_MAIN_GAME = "PanelResultMainGame";
 inline constexpr const char* PANEL_RESULT_SUCCESS_IN_FISH_BOSS = "PanelResultSuccessInFishBoss";
 inline constexpr const char* PANEL_PRIZE = "PanelPrize";
+
+// The end of modes 26 and 28: the boss-damage result, then the lucky chest, then
+// `close`. A panel that cannot open is passed over, so `close` always runs once.
+void openMainGameResult(int damage, const std::function<void()>& close);
 } // namespace boss_panels

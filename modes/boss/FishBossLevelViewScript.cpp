@@ -672,16 +672,12 @@ void FishBossLevelViewScript::doFaild() {
     showFaildEnd(closingAction);
 }
 
-namespace {
-// The boss-damage result of modes 26 and 28, then the lucky chest.
-void openMainGameResult(int damage, const std::function<void()>& close) {
+void boss_panels::openMainGameResult(int damage, const std::function<void()>& close) {
     const auto prize = [close] {
-        ProgressPanels::openPanel(boss_panels::PANEL_PRIZE);
-        close();
+        if (!ProgressPanels::openPanel(PANEL_PRIZE, PanelPrizeContext{0, close}) && close) close();
     };
-    if (!ProgressPanels::openPanel(boss_panels::PANEL_RESULT_MAIN_GAME, PanelResultMainGameContext{prize, damage})) prize();
+    if (!ProgressPanels::openPanel(PANEL_RESULT_MAIN_GAME, PanelResultMainGameContext{prize, damage})) prize();
 }
-} // namespace
 
 void FishBossLevelViewScript::showSuccessEnd(const std::function<void()>& close) {
     const int mode = mgrGame::usingModeId;
@@ -692,7 +688,7 @@ void FishBossLevelViewScript::showSuccessEnd(const std::function<void()>& close)
             if (hole) mgrGame::setStageMaxEnergy(mgrGame::getShowingStageId(), hole->getCurrStageEatedCount(), eaten);
             GameStatistics::statisCommonEventOnce("123456");
         }
-        openMainGameResult(int(std::floor(eaten)), close);
+        boss_panels::openMainGameResult(int(std::floor(eaten)), close);
         return;
     }
     Timer::callLater(0.0f, [mode, close] {
@@ -724,7 +720,7 @@ void FishBossLevelViewScript::showFaildEnd(const std::function<void()>& close) {
             if (row && eaten >= float(row->showNextWordEatedPercent)) damage = 100;
             GameStatistics::statisCommonEventOnce("123456");
         }
-        openMainGameResult(damage, close);
+        boss_panels::openMainGameResult(damage, close);
         return;
     }
     Timer::callLater(0.0f, [mode, close] { endDialog(boss::failureText(mode), close); }, Timer::Owner(this));

@@ -7,6 +7,8 @@
 - "vipGift" (assets/Game/wexa/vipGift/vipGift_wex.bytes): the VIP gift list PanelVipGift
   and its list item CustomVipGiftItem.
 - "egg" (assets/Game/wexa/egg/egg_wex.bytes): the golden egg panel PanelEgg.
+- "prize" (assets/Game/wexa/prize/prize_wex.bytes): the lucky chest PanelPrize, its box
+  button PrizeBoxButton and its opened box PrizeOpenedBox.
 
 A package that does not exist yet is written with these items; in one that exists an
 item of the same name is replaced in place and new ones go at the end, so the items
@@ -202,7 +204,47 @@ EGG_PACKAGE = {"name": "egg", "items": sized_buttons([(60, 60)]) + [
 ]}
 
 
-PACKAGES = {"chest": CHEST_PACKAGE, "sign": SIGN_PACKAGE, "vipGift": VIP_PACKAGE, "egg": EGG_PACKAGE}
+# ---- lucky chest ---------------------------------------------------------------------------
+
+def prize_boxes():
+    nodes = []
+    for i in range(9):
+        x, y = 78 + (i % 3) * 150, 300 + (i // 3) * 150
+        nodes.append(dict({"src": "PrizeOpenedBox", "name": "CC_comPrize%d" % (i + 1), "x": x, "y": y},
+                          visible=False))
+        nodes.append(button("CC_buttonPrize%d" % (i + 1), x, y, "", src="PrizeBoxButton"))
+    return nodes
+
+
+PRIZE_PACKAGE = {"name": "prize", "items": sized_buttons([(200, 80)]) + [
+    {"name": "PrizeBoxButton", "type": "button", "width": 120, "height": 120,
+     "controllers": [{"name": "button", "pages": ["up", "down"], "selected": 0}],
+     "children": [graph("box", 10, 10, 100, 100, "#c8702a", pivot=[0.5, 0.5]),
+                  graph("adIcon", 80, 0, 40, 30, "#e03a3a", visible=False)]},
+    {"name": "PrizeOpenedBox", "type": "component", "width": 120, "height": 120, "opaque": False,
+     "children": [graph("bg", 0, 0, 120, 120, "#ffffff33"),
+                  graph("icon", 35, 10, 50, 50, "#ffd24a", shape="ellipse"),
+                  loader("loaderIcon", 10, 0, 100, 100, visible=False),
+                  text("labelPrize", 0, 70, "", 26, w=120, color="#ffffff")]},
+    {"name": "PrizeBestPrize", "type": "component", "width": 200, "height": 140, "opaque": False,
+     "children": [graph("bg", 0, 0, 200, 140, "#ffffff22"),
+                  text("caption", 0, 0, "大奖", 24, w=200, color="#ffe27a"),
+                  loader("cc_loaderBestPrizeIcon", 50, 36, 100, 100)]},
+    {"name": "PanelPrize", "type": "component", "width": W, "height": H,
+     "children": [
+         graph("mask", 0, 0, W, H, "#000000aa"),
+         graph("bg", 48, 100, 480, 800, "#2b2346"),
+         text("title", 48, 120, "幸运宝箱", 36, w=480, color="#ffffff"),
+         {"src": "PrizeBestPrize", "name": "cc_comBestPrize", "x": 188, "y": 160},
+     ] + prize_boxes() + [
+         button("CC_buttonOk", 68, 780, "领取", src=sized(200, 80)),
+         button("CC_buttonAd", 308, 780, "再开三个", src=sized(200, 80)),
+     ]},
+]}
+
+
+PACKAGES = {"chest": CHEST_PACKAGE, "sign": SIGN_PACKAGE, "vipGift": VIP_PACKAGE, "egg": EGG_PACKAGE,
+            "prize": PRIZE_PACKAGE}
 
 
 def main():

@@ -15,8 +15,9 @@
 //   - the prize box opens for free by the key count (3 or more), which its "adIcon"
 //     mark mirrors; key marks above the count are hidden;
 #include "ui/hud/PanelGame.h"
-#include "ui/hud/PanelPrizeContext.h"
 #include "ui/panels/mgrAlert.h"
+
+#include "modes/boss/BossPanels.h"
 
 #include "framework/event/QKEventDispatcher.h"
 #include "platform/kestle/Log.h"
@@ -173,7 +174,7 @@ const std::vector<AdvReward>& rewardTable() {
          .more =
              [](P& p, E) {
                  p.buttonAdPrizeBox->setVisible(false);
-                 ProgressPanels::openPanel("PanelPrize", PanelPrizeContext{1});
+                 ProgressPanels::openPanel("PanelPrize", PanelPrizeContext{1, {}});
                  p.refreshAdPrizeBoxBtn();
              }},
         {.points = {"ad_add_speed"}, .shownAs = "ad_add_speed", .statistic = "90000", .stagedSpeed = 3},
@@ -286,7 +287,7 @@ void PanelGame::on_click_buttonAdPrizeBox() {
         mgrAdv::dispatchAdv("ad_hub_open_prize_box");
         return;
     }
-    ProgressPanels::openPanel("PanelPrize", PanelPrizeContext{2});
+    ProgressPanels::openPanel("PanelPrize", PanelPrizeContext{2, {}});
     mgrGame::cleanMainGameGotKey();
     refreshAdPrizeBoxBtn();
 }

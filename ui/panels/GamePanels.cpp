@@ -10,6 +10,7 @@
 #include "ui/panels/PanelGuide.h"
 #include "ui/panels/PanelMoreMode.h"
 #include "ui/panels/PanelNewSkinShop.h"
+#include "ui/panels/PanelPrize.h"
 #include "ui/panels/PanelSetting.h"
 #include "ui/panels/PanelSign.h"
 #include "ui/panels/PanelVipGift.h"
@@ -28,6 +29,8 @@ void registerOpeners() {
     PanelSign::registerOpener();
     PanelVipGift::registerOpener();
     PanelEgg::registerOpener();
+    // The lucky chest of the prize areas, the boss results and the main game panel.
+    PanelPrize::registerOpener();
     // The battle mode: the map choice and the win banner.
     PanelDuiZhanMapChoose::registerOpener();
     PanelDuiZhanSuc::registerOpener();

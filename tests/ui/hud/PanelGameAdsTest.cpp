@@ -4,7 +4,7 @@
 // boost's ad, and the prize box.
 #include "tests/ui/hud/HudFixture.h"
 
-#include "ui/hud/PanelPrizeContext.h"
+#include "modes/boss/BossPanels.h"
 
 #include "progress/mItem.h"
 #include "services/sdk/SdkStruct.h"
