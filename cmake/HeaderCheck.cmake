@@ -14,6 +14,7 @@ foreach(h ${hole_headers})
   list(APPEND hole_header_srcs ${src})
 endforeach()
 add_library(hole_header_check OBJECT ${hole_header_srcs})
+set_target_properties(hole_header_check PROPERTIES UNITY_BUILD OFF)
 target_compile_options(hole_header_check PRIVATE ${HOLE_WARNINGS})
 target_link_libraries(hole_header_check PRIVATE progress hole_testsupport GTest::gtest GTest::gmock)
 # The upper layers, where they exist, bring their own include paths (and the desktop

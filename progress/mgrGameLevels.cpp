@@ -23,7 +23,7 @@ using LevelDict = mgrGame::SaveInfo::LevelDict;
 
 int itemAmount(const char* id) { return mItem::Inst ? mItem::Inst->getItemAmount(id) : 0; }
 
-int32_t addClamped(int32_t a, int64_t b) {
+int32_t addClamped32(int32_t a, int64_t b) {
     int64_t v = static_cast<int64_t>(a) + b;
     return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
@@ -92,7 +92,7 @@ int32_t readLevel(LevelDict& dict, Attr a) {
     int32_t stored = storedEntry(dict, a, &created);
     // The read that creates a boss-fight entry answers that 0 entry alone, without the
     // staging bonus; later reads add it.
-    if (mgrGame::isFishBossFamilyMode(mode) && !created) return addClamped(stored, stagingBonus(a));
+    if (mgrGame::isFishBossFamilyMode(mode) && !created) return addClamped32(stored, stagingBonus(a));
     return stored;
 }
 
@@ -119,8 +119,8 @@ void upgrade(Attr a, int addLv) {
     // Modes 18 and 19 read their run levels, so their maps may not exist yet.
     if (!permanentDict(a)) permanentDict(a).emplace();
     if (!realDict(a)) realDict(a).emplace();
-    permanentDict(a)->set(key, addClamped(p - bonus, addLv));
-    realDict(a)->set(key, addClamped(r - bonus, addLv));
+    permanentDict(a)->set(key, addClamped32(p - bonus, addLv));
+    realDict(a)->set(key, addClamped32(r - bonus, addLv));
     if (const char* msg = upgradeMessage(a)) sup::post(msg);
     int64_t pointId = static_cast<int64_t>(p - bonus) + addLv + tbl::levelUpStartPointId(a);
     ProgressStatistics::statisCommonEvent(std::to_string(pointId), "0", "0");
@@ -225,7 +225,7 @@ void mgrGame::setHoleRealScaleLevel(int level) {
 
 void mgrGame::addFishBossStagingAppendHoleScaleLevel(int addLv) {
     sup::playSound("10209");
-    fishBossStagingAppendHoleScaleLevel = addClamped(fishBossStagingAppendHoleScaleLevel, addLv);
+    fishBossStagingAppendHoleScaleLevel = addClamped32(fishBossStagingAppendHoleScaleLevel, addLv);
     sup::post(BASE_MSG::MSG_HOLE_SCALE_LEVEL_UPGRADE_SUC);
 }
 
@@ -235,7 +235,7 @@ void mgrGame::resetFishBossStagingAppendHoleScaleLevel() {
 }
 
 void mgrGame::addFishBossStagingAppendHoleSpeedLevel(int addLv) {
-    fishBossStagingAppendHoleSpeedLevel = addClamped(fishBossStagingAppendHoleSpeedLevel, addLv);
+    fishBossStagingAppendHoleSpeedLevel = addClamped32(fishBossStagingAppendHoleSpeedLevel, addLv);
     sup::post(BASE_MSG::MSG_HOLE_SPEED_LEVEL_UPGRADE_SUC);
 }
 
@@ -301,7 +301,7 @@ void mgrGame::cleanMode18Exp() {
 namespace {
 // One call raises at most one level; the experience is a running total.
 void addRunExp(int32_t& exp, int32_t& scaleLevel, int32_t& speedLevel, int addCount, bool ufo, const char* changedMsg) {
-    exp = addClamped(exp, addCount);
+    exp = addClamped32(exp, addCount);
     auto row = tbl::holeScaleRow(scaleLevel + 1);
     if (!row) return;
     if (exp >= (ufo ? row->mode19UpgradeNeedExp : row->upgradeNeedExp)) {
@@ -322,7 +322,7 @@ void mgrGame::addMode18Exp(int addCount) {
 }
 
 void mgrGame::addMode18Score(int addCount) {
-    iScoreSmallMan = addClamped(iScoreSmallMan, addCount);
+    iScoreSmallMan = addClamped32(iScoreSmallMan, addCount);
     sup::post(BASE_MSG::MSG_SMALL_MAN_EXP_CHANGED);
 }
 
@@ -347,6 +347,6 @@ void mgrGame::addMode19Exp(int addCount) {
 }
 
 void mgrGame::addMode19Score(int addCount) {
-    iScoreUFO = addClamped(iScoreUFO, addCount);
+    iScoreUFO = addClamped32(iScoreUFO, addCount);
     sup::post(BASE_MSG::MSG_UFO_EXP_CHANGED);
 }

@@ -7,29 +7,29 @@ const db::AllDbType& emptyTables() {
     static const db::AllDbType empty;
     return empty;
 }
-const db::AllDbType& tables() { return db::_allDbs ? *db::_allDbs : emptyTables(); }
+const db::AllDbType& allTables() { return db::_allDbs ? *db::_allDbs : emptyTables(); }
 } // namespace
 
 #define DB_LOOKUP_IMPL(t)                                                                      \
-    db_d::RowRef<db_d::t> db::t(const std::string& key) { return tables().t.get(key); } \
-    const db_d::t##_map& db::t##_map() { return tables().t; }
+    db_d::RowRef<db_d::t> db::t(const std::string& key) { return allTables().t.get(key); } \
+    const db_d::t##_map& db::t##_map() { return allTables().t; }
 DB_MAP_TABLES(DB_LOOKUP_IMPL)
 #undef DB_LOOKUP_IMPL
 
 db_d::RowRef<db_d::item_add_sub_statis_db> db::item_add_sub_statis_db(int64_t index) {
-    return tables().item_add_sub_statis_db.get(index);
+    return allTables().item_add_sub_statis_db.get(index);
 }
 
 const db_d::item_add_sub_statis_db_arr& db::item_add_sub_statis_db_arr() {
-    return tables().item_add_sub_statis_db;
+    return allTables().item_add_sub_statis_db;
 }
 
 db_d::RowRef<db_d::view_method_call_point_event_db> db::view_method_call_point_event_db(
     const std::string& panelName, int64_t index) {
-    auto list = tables().view_method_call_point_event_db.get(panelName);
+    auto list = allTables().view_method_call_point_event_db.get(panelName);
     return list ? list->get(index) : nullptr;
 }
 
 const db_d::view_method_call_point_event_db_map& db::view_method_call_point_event_db_map() {
-    return tables().view_method_call_point_event_db;
+    return allTables().view_method_call_point_event_db;
 }

@@ -15,14 +15,12 @@ wexa::TexturePtr wrap(const std::string& url, const std::shared_ptr<res::Texture
     w->native = t; // shared, not handed over: the cache keeps its own reference
     return w;
 }
-
-bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 } // namespace
 
 void QKGLoader::loadExternal() {
     const std::string address = url();
-    bool web = startsWith(address, "http://") || startsWith(address, "https://");
-    bool asset = startsWith(address, "Assets/");
+    bool web = address.starts_with("http://") || address.starts_with("https://");
+    bool asset = address.starts_with("Assets/");
     if (address.empty() || (!web && !asset)) return;
     std::weak_ptr<wexa::Node> weak = self();
     auto arrive = [weak, address](std::shared_ptr<res::Texture2D> t) {

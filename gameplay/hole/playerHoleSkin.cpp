@@ -44,7 +44,7 @@ void dropWornSkin(int id) {
     if (id != 0 && mgrGame::isUsingSkinId(id)) mgrGame::setUsingSkinId(0);
 }
 
-void show(const kestle::Handle<kestle::GameObject>& h, bool on) {
+void showSkin(const kestle::Handle<kestle::GameObject>& h, bool on) {
     if (auto* o = h.get()) o->setActive(on);
 }
 
@@ -165,25 +165,25 @@ void playerHoleRealScript::refreshTornadoLook() {
     if (currUsingSkinId != 0) {
         if (bTornado && !isTornadoSkin(currUsingSkinId)) {
             dropWornSkin(currUsingSkinId);
-            show(tornadoOwnSkinObject, true);
+            showSkin(tornadoOwnSkinObject, true);
         } else {
-            show(tornadoOwnSkinObject, false);
+            showSkin(tornadoOwnSkinObject, false);
         }
         return;
     }
-    show(tornadoOwnSkinObject, bTornado);
+    showSkin(tornadoOwnSkinObject, bTornado);
 }
 
 void playerHoleRealScript::refreshCleanerLook() {
     if (mgrGame::usingModeId != 7) {
-        show(cleanerOwnSkinObject, false);
+        showSkin(cleanerOwnSkinObject, false);
         return;
     }
     if (currUsingSkinId != 0 && isCleanerSkin(currUsingSkinId)) {
-        show(cleanerOwnSkinObject, false);
+        showSkin(cleanerOwnSkinObject, false);
     } else {
         dropWornSkin(currUsingSkinId);
-        show(cleanerOwnSkinObject, true);
+        showSkin(cleanerOwnSkinObject, true);
     }
     alignCleanerCheck();
     adaptCleanBeibao();

@@ -10,6 +10,7 @@
 // The machine's parent must hold "AnimPoint0", "AnimPoint1", "GridStartPoint" and
 // "Glass"; bill positions are local to that parent.
 #pragma once
+#include "gameplay/stage/StagePanels.h"
 #include "progress/ItemMoney.h"
 
 #include "platform/kestle/Collider.h"
@@ -26,11 +27,6 @@
 class stageBase;
 class MoneyScript;
 class EatableObjectScript;
-
-// The payout popup's context: the amount on offer (the popup multiplies it in place).
-struct PanelOutputMoneyContext {
-    ItemMoney moneyItem;
-};
 
 class MoneyMachineScript : public kestle::Behaviour {
 public:

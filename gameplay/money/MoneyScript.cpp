@@ -8,6 +8,7 @@
 #include "progress/ProgressSupport.h"
 #include "progress/mgrGame.h"
 
+#include "framework/const/GAME_MODE_TYPE.h"
 #include "framework/const/POOL_KEY_TYPE.h"
 #include "framework/pool/Pool.h"
 #include "framework/timer/Timer.h"
@@ -22,8 +23,6 @@ KESTLE_COMPONENT(MoneyScript) {
 }
 
 namespace {
-constexpr int kCleanerMode = 7;
-
 float randomSign() { return Tools::random(0, 1) == 0 ? -1.0f : 1.0f; }
 float randomAngle() { return static_cast<float>(Tools::random(0, 360)); }
 
@@ -68,7 +67,7 @@ void MoneyScript::fallIntoHole(kestle::GameObject& hole) {
         }, Timer::Owner(&gameObject()));
         return;
     }
-    if (mgrGame::usingModeId == kCleanerMode) {
+    if (mgrGame::usingModeId == GAME_MODE_TYPE::XiChen) {
         gameObject().setParent(&hole, true);
         auto seq = tween::sequence();
         seq->append(tween::localMove(t, {0, 0, 0}, 0.2f))->join(tween::localRotate(t, {randomAngle(), randomAngle(), randomAngle()}, 0.2f));

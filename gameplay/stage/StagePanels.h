@@ -46,6 +46,14 @@ struct PanelMode19ReviveContext {
         : reviveCallback(std::move(revive)), closeCallback(std::move(close)) {}
 };
 
+// The extra payout after a money machine's sale: the payout on offer, which the popup
+// multiplies in place.
+struct PanelOutputMoneyContext {
+    ItemMoney moneyItem;
+    PanelOutputMoneyContext() = default;
+    explicit PanelOutputMoneyContext(ItemMoney money) : moneyItem(std::move(money)) {}
+};
+
 namespace stage_panels {
 inline constexpr const char* PANEL_RESULT_SUCCESS = "PanelResultSuccess";
 inline constexpr const char* PANEL_DUI_ZHAN_SUC = "PanelDuiZhanSuc";

@@ -25,6 +25,7 @@
 #include "services/statistics/GameStatistics.h"
 
 #include "framework/config/cop_db.h"
+#include "framework/const/GAME_MODE_TYPE.h"
 #include "framework/event/QKEventDispatcher.h"
 #include "framework/res/ResKestle.h"
 #include "framework/res/mgrDownload.h"
@@ -50,11 +51,9 @@ constexpr const char* kEndMarker = "CurrLevelEndHolder";
 constexpr const char* kStartMarker = "CurrLevelStartHolder";
 constexpr const char* kStageViewFolder = "Assets/Game/res/stage/";
 constexpr const char* kTemplateExtension = ".prefab";
-constexpr int kDonutMode = 12;
 constexpr int kVersusMode = 13;
 constexpr int kSmallManMode = 18;
 constexpr int kUfoMode = 19;
-constexpr int kCoinShootMode = 31;
 constexpr float kMoveDur = 1.0f;
 constexpr float kMoveDur1 = 3.0000002f;
 constexpr float kBridgeLead = 0.8333334f;
@@ -411,7 +410,7 @@ void stageBase::continueToNextView(bool showResult, int) {
         fallBackToCurrentView();
         return;
     }
-    if (mgrGame::usingModeId == kDonutMode) {
+    if (mgrGame::usingModeId == GAME_MODE_TYPE::JieMi) {
         cleanEatedNextObjectList();
         clearHoleLoad();
         tryAdaptDonutHoleScale(true);
@@ -649,7 +648,7 @@ void stageBase::onBackToStartPage() {
 }
 
 void stageBase::tryAdaptCoinShoot() {
-    if (mgrGame::usingModeId != kCoinShootMode) return;
+    if (mgrGame::usingModeId != GAME_MODE_TYPE::CoinShoot) return;
     if (auto* role = mainRole.get()) role->setActive(false);
     if (auto* cam = mainCamera()) {
         auto& t = cam->transform();

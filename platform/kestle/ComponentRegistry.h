@@ -162,12 +162,15 @@ template <class T> bool ComponentRegistry::declare(std::string name, void (*desc
 #define KESTLE_CAT(a, b) KESTLE_CAT_(a, b)
 
 // Declares a component class to the registry under `Name`, followed by a body that
-// describes its fields through `c` (a ClassBuilder<Type>).
-#define KESTLE_COMPONENT_NAMED(Type, Name)                                                             \
-    static void KESTLE_CAT(kestleDescribe_, __LINE__)(::kestle::ClassBuilder<Type>&);                  \
-    [[maybe_unused]] static const bool KESTLE_CAT(kestleDeclared_, __LINE__) =                         \
-        ::kestle::ComponentRegistry::declare<Type>(Name, &KESTLE_CAT(kestleDescribe_, __LINE__));      \
-    static void KESTLE_CAT(kestleDescribe_, __LINE__)([[maybe_unused]] ::kestle::ClassBuilder<Type> & c)
+// describes its fields through `c` (a ClassBuilder<Type>). The helper names carry a
+// number unique in the translation unit (__COUNTER__), so several sources compiled as
+// one unit do not clash.
+#define KESTLE_COMPONENT_NAMED(Type, Name) KESTLE_COMPONENT_NAMED_(Type, Name, __COUNTER__)
+#define KESTLE_COMPONENT_NAMED_(Type, Name, Id)                                                        \
+    static void KESTLE_CAT(kestleDescribe_, Id)(::kestle::ClassBuilder<Type>&);                        \
+    [[maybe_unused]] static const bool KESTLE_CAT(kestleDeclared_, Id) =                               \
+        ::kestle::ComponentRegistry::declare<Type>(Name, &KESTLE_CAT(kestleDescribe_, Id));            \
+    static void KESTLE_CAT(kestleDescribe_, Id)([[maybe_unused]] ::kestle::ClassBuilder<Type> & c)
 
 // The same, registered under the class name without its namespace.
 #define KESTLE_COMPONENT(Type) KESTLE_COMPONENT_NAMED(Type, ::kestle::detail::shortClassName(#Type))

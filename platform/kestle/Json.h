@@ -14,7 +14,9 @@
 // record); a member of the wrong type throws nlohmann::json::exception, which callers
 // at a boundary catch, log and answer with a fresh record. Reading needs an object:
 // anything else throws too. std::shared_ptr<T> and std::optional<T> map an absent value
-// to null and back.
+// to null and back. Code that holds such values next to JSON (std::optional<Json> too)
+// includes the JSON library through this header: the mapping must be seen before their
+// first use, also where sources are compiled together as one unit.
 #pragma once
 #include <nlohmann/json.hpp>
 

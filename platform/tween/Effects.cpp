@@ -9,7 +9,7 @@
 namespace tween {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
+constexpr float kEffectsPi = 3.14159265358979f;
 
 Vec3ShapePtr make(Vec3Shape::Getter g, Vec3Shape::Setter s, Vec3Shape::Shape shape, float d) {
     auto t = std::make_shared<Vec3Shape>(std::move(g), std::move(s), std::move(shape), d);
@@ -33,7 +33,7 @@ Vec3ShapePtr punch(Vec3Shape::Getter g, Vec3Shape::Setter s, glm::vec3 amount, f
                     if (p >= 1) return start;
                     // Half-waves: the first goes out along `amount`, back-swings are
                     // scaled by the elasticity; the whole thing decays linearly.
-                    float phase = p * vibrato * kPi;
+                    float phase = p * vibrato * kEffectsPi;
                     float wave = std::sin(phase);
                     if (wave < 0) wave *= elasticity;
                     return start + amount * (wave * (1 - p));
@@ -49,8 +49,8 @@ Vec3ShapePtr shake(Vec3Shape::Getter g, Vec3Shape::Setter s, float d, glm::vec3 
     float angle = kestle::Random::range(0.0f, 360.0f);
     for (int i = 0; i < count; ++i) {
         float k = fadeOut ? 1.0f - static_cast<float>(i) / count : 1.0f;
-        float rad = angle * kPi / 180;
-        float elev = kestle::Random::range(-randomness, randomness) * kPi / 180;
+        float rad = angle * kEffectsPi / 180;
+        float elev = kestle::Random::range(-randomness, randomness) * kEffectsPi / 180;
         way.push_back(glm::vec3(std::cos(rad) * std::cos(elev), std::sin(rad) * std::cos(elev), std::sin(elev)) *
                       strength * k);
         angle += 180 + kestle::Random::range(-randomness, randomness);

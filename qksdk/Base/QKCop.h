@@ -11,7 +11,7 @@
 #pragma once
 #include "qksdk/Tools/QKSingleton.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/kestle/Json.h"
 
 #include <functional>
 #include <optional>

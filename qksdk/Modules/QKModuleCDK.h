@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include <nlohmann/json.hpp>
+#include "platform/kestle/Json.h"
 
 namespace QKSDK::Modules::QKModuleCDK {
 

@@ -28,8 +28,8 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-void send(const std::string& path, const Json& data) { Base::QKModuleHost::send(path, data, true); }
-std::string text(const Json& data, const char* key) { return QKTools::getStringValue(data, key, ""); }
+void rankSend(const std::string& path, const Json& data) { Base::QKModuleHost::send(path, data, true); }
+std::string rankText(const Json& data, const char* key) { return QKTools::getStringValue(data, key, ""); }
 bool isLast(const Json& data) { return QKTools::getBoolValue(data, "isLast", false); }
 
 // The member when it is an array, else an empty one.
@@ -68,7 +68,7 @@ std::string scoreText(const Json& entry) {
 Json userView(const Json& entry) {
     const Json* d = QKTools::GetJsonData(entry, "data");
     Json view = (d && d->is_object()) ? *d : Json::object();
-    const std::string uid = text(entry, "uid");
+    const std::string uid = rankText(entry, "uid");
     if (!uid.empty()) view["uid"] = uid;
     view["score"] = scoreText(entry);
     return view;
@@ -85,11 +85,11 @@ void QKModuleDemo::InitRankInfo(const std::string& rankId) {
 }
 
 void QKModuleDemo::GetRankInfo(const Json& data) {
-    const std::string rankId = text(data, "rankId");
+    const std::string rankId = rankText(data, "rankId");
     InitRankInfo(rankId);
     Json info = rankInfoMap[rankId];
     info["userCount"] = rankDataMap[rankId].size();
-    send("/c/getRankInfoResult", {{"code", 1}, {"msg", "success"}, {"userData", text(data, "userData")},
+    rankSend("/c/getRankInfoResult", {{"code", 1}, {"msg", "success"}, {"userData", rankText(data, "userData")},
                                   {"rankId", rankId}, {"isLast", isLast(data)}, {"info", info}});
 }
 
@@ -102,36 +102,36 @@ void QKModuleDemo::GetUserNumInRank(const Json& data) {
         InitRankInfo(rankId);
         info[rankId] = rankDataMap[rankId].size();
     }
-    send("/c/getUserNumInRankResult", {{"code", 1}, {"msg", "success"}, {"userData", text(data, "userData")},
+    rankSend("/c/getUserNumInRankResult", {{"code", 1}, {"msg", "success"}, {"userData", rankText(data, "userData")},
                                        {"isLast", isLast(data)}, {"rankIds", rankIds}, {"info", info}});
 }
 
 void QKModuleDemo::ReportUserInfoInRank(const Json& data) {
-    const std::string rankId = text(data, "rankId");
+    const std::string rankId = rankText(data, "rankId");
     InitRankInfo(rankId);
     const Json* userInfo = QKTools::GetJsonData(data, "userInfo");
-    Json r = {{"userData", text(data, "userData")}, {"userInfo", userInfo ? *userInfo : Json()}, {"rankId", rankId}};
+    Json r = {{"userData", rankText(data, "userData")}, {"userInfo", userInfo ? *userInfo : Json()}, {"rankId", rankId}};
     const bool isObject = userInfo && userInfo->is_object();
-    const std::string uid = isObject ? text(*userInfo, "uid") : "";
+    const std::string uid = isObject ? rankText(*userInfo, "uid") : "";
     const std::string score = isObject ? QKTools::getStringValue(*userInfo, "score", "0") : "";
     if (uid.empty() || score.empty()) {
         r["code"] = 0;
         r["msg"] = "failed";
-        send("/c/reportUserInfoInRankResult", r);
+        rankSend("/c/reportUserInfoInRankResult", r);
         return;
     }
     rankDataMap[rankId][uid] = {{"uid", uid}, {"score", score}, {"data", *userInfo}};
     r["code"] = 1;
     r["msg"] = "success";
-    send("/c/reportUserInfoInRankResult", r);
+    rankSend("/c/reportUserInfoInRankResult", r);
 }
 
 void QKModuleDemo::UpdateRankUserData(const Json& data) {
-    const std::string rankId = text(data, "rankId");
-    const std::string ud = text(data, "userData");
+    const std::string rankId = rankText(data, "rankId");
+    const std::string ud = rankText(data, "userData");
     InitRankInfo(rankId);
     auto reject = [&](const std::string& msg) {
-        send("/c/updateRankUserDataResult", {{"code", 0}, {"msg", msg}, {"userData", ud}, {"rankId", rankId}});
+        rankSend("/c/updateRankUserDataResult", {{"code", 0}, {"msg", msg}, {"userData", ud}, {"rankId", rankId}});
     };
     const Json* body = QKTools::GetJsonData(data, "data");
     const Json* uids = body ? QKTools::GetJsonData(*body, "uidArray") : nullptr;
@@ -149,19 +149,19 @@ void QKModuleDemo::UpdateRankUserData(const Json& data) {
         }
     }
     for (size_t i = 0; i < ids.size(); ++i) users[ids[i]]["data"] = (*values)[i];
-    send("/c/updateRankUserDataResult", {{"code", 1}, {"msg", "success"}, {"rankId", rankId}, {"userData", ud}});
+    rankSend("/c/updateRankUserDataResult", {{"code", 1}, {"msg", "success"}, {"rankId", rankId}, {"userData", ud}});
 }
 
 void QKModuleDemo::ModifyScoreByArray(const Json& data) {
-    const std::string ud = text(data, "userData");
+    const std::string ud = rankText(data, "userData");
     const Json* infoPtr = QKTools::GetJsonData(data, "info");
     const Json info = infoPtr ? *infoPtr : Json();
     auto reply = [&](int code, const std::string& msg) {
-        send("/c/modifyScoreByArrayResult", {{"code", code}, {"msg", msg}, {"userData", ud}, {"info", info}});
+        rankSend("/c/modifyScoreByArrayResult", {{"code", code}, {"msg", msg}, {"userData", ud}, {"info", info}});
     };
     const Json* uidsPtr = info.is_object() ? QKTools::GetJsonData(info, "uids") : nullptr;
     const Json* scoresPtr = info.is_object() ? QKTools::GetJsonData(info, "scores") : nullptr;
-    const std::string rankId = info.is_object() ? text(info, "rankid") : "";
+    const std::string rankId = info.is_object() ? rankText(info, "rankid") : "";
     if (!uidsPtr || !scoresPtr || !uidsPtr->is_array() || !scoresPtr->is_array() ||
         uidsPtr->size() != scoresPtr->size() || rankId.empty()) {
         reply(0, "info uids 或 scores 或 rankid 为空 或uid数量和score数量不一致");
@@ -247,53 +247,53 @@ Json QKModuleDemo::GetUserInfoListByRangeTool(const std::string& rankId, const s
 }
 
 void QKModuleDemo::GetUserInfoByIdInRank(const Json& data) {
-    const std::string rankId = text(data, "rankId");
-    const std::string uid = text(data, "uid");
-    const std::string ud = text(data, "userData");
+    const std::string rankId = rankText(data, "rankId");
+    const std::string uid = rankText(data, "uid");
+    const std::string ud = rankText(data, "userData");
     if (uid.empty() || rankId.empty()) {
-        send("/c/getUserInfoByIdInRank", {{"code", 0}, {"msg", "uid 为空 或 rankid 未配置"}, {"userData", ud},
+        rankSend("/c/getUserInfoByIdInRank", {{"code", 0}, {"msg", "uid 为空 或 rankid 未配置"}, {"userData", ud},
                                           {"rankId", rankId}, {"uid", uid}, {"isLast", isLast(data)},
                                           {"userInfo", Json::object()}});
         return;
     }
     InitRankInfo(rankId);
     Json found = GetUserInfoByIdListTool(rankId, {uid});
-    send("/c/getUserInfoByIdInRank", {{"code", 1}, {"msg", "success"}, {"userData", ud}, {"isLast", isLast(data)},
+    rankSend("/c/getUserInfoByIdInRank", {{"code", 1}, {"msg", "success"}, {"userData", ud}, {"isLast", isLast(data)},
                                       {"rankId", rankId}, {"info", found.value(uid, Json::object())}});
 }
 
 void QKModuleDemo::GetUserInfoByIdListInRank(const Json& data) {
-    const std::string rankId = text(data, "rankId");
+    const std::string rankId = rankText(data, "rankId");
     const Json uidList = arrayOf(data, "uidList");
-    Json r = {{"code", 1}, {"msg", "get success"}, {"userData", text(data, "userData")}, {"rankId", rankId},
+    Json r = {{"code", 1}, {"msg", "get success"}, {"userData", rankText(data, "userData")}, {"rankId", rankId},
               {"uidList", uidList}, {"isLast", isLast(data)}};
     if (uidList.empty() || rankId.empty()) {
         r["code"] = 0;
         r["msg"] = "uidList 为空或rankId为空";
         r["userInfoList"] = Json::object();
-        send("/c/getUserInfoByIdListInRankResult", r);
+        rankSend("/c/getUserInfoByIdListInRankResult", r);
         return;
     }
     InitRankInfo(rankId);
     r["userInfoList"] = GetUserInfoByIdListTool(rankId, texts(uidList));
-    send("/c/getUserInfoByIdListInRankResult", r);
+    rankSend("/c/getUserInfoByIdListInRankResult", r);
 }
 
 void QKModuleDemo::GetUserInfoListByRankId(const Json& data) {
-    const std::string rankId = text(data, "rankId");
+    const std::string rankId = rankText(data, "rankId");
     const Json rangeIds = arrayOf(data, "rangeIds");
-    Json r = {{"code", 1}, {"msg", "get success"}, {"userData", text(data, "userData")}, {"rankId", rankId},
+    Json r = {{"code", 1}, {"msg", "get success"}, {"userData", rankText(data, "userData")}, {"rankId", rankId},
               {"rangeIds", rangeIds}, {"isLast", isLast(data)}};
     if (rankId.empty()) {
         r["code"] = 0;
         r["msg"] = "rankId is empty";
         r["userInfoList"] = Json::array();
-        send("/c/getUserInfoListByRankIdResult", r);
+        rankSend("/c/getUserInfoListByRankIdResult", r);
         return;
     }
     InitRankInfo(rankId);
     r["userInfoList"] = GetUserInfoListByRangeTool(rankId, texts(rangeIds));
-    send("/c/getUserInfoListByRankIdResult", r);
+    rankSend("/c/getUserInfoListByRankIdResult", r);
 }
 
 } // namespace QKSDK::Modules::QKModuleDemo

@@ -17,7 +17,7 @@ namespace QKSDK::Tools {
 
 namespace {
 
-const std::string kTag = "Tools/QKJournal";
+const std::string kJournalTag = "Tools/QKJournal";
 
 // "#" and the 64-bit FNV-1a of the text in 16 hex digits, and the line's end.
 std::string header(const std::string& text) {
@@ -40,7 +40,7 @@ bool QKJournal::replay(const std::string& stored, const std::function<bool(std::
     try {
         text = QKTools::ReadAllText(path_);
     } catch (const std::exception& e) {
-        QKLog::logWarning(kTag, "journal " + path_ + " unreadable, ignored: " + e.what());
+        QKLog::logWarning(kJournalTag, "journal " + path_ + " unreadable, ignored: " + e.what());
     }
     if (!text) return false;
     seen_ = true;
@@ -55,7 +55,7 @@ bool QKJournal::replay(const std::string& stored, const std::function<bool(std::
         pos = nl + 1;
     }
     if (!clean)
-        QKLog::logWarning(kTag, "journal " + path_ + " damaged after " + std::to_string(pos) +
+        QKLog::logWarning(kJournalTag, "journal " + path_ + " damaged after " + std::to_string(pos) +
                                     " bytes: the rest is dropped, the document is written whole at the next save");
     ok_ = clean;
     bytes_ = pos;
@@ -83,7 +83,7 @@ bool QKJournal::append(const std::string& lines) {
     if (!done) {
         // A torn line may end the journal now: nothing goes after it.
         ok_ = false;
-        QKLog::logWarning(kTag, "appending to " + path_ + " failed (" + std::strerror(err) + ")");
+        QKLog::logWarning(kJournalTag, "appending to " + path_ + " failed (" + std::strerror(err) + ")");
         return false;
     }
     bytes_ += lines.size();
@@ -106,7 +106,7 @@ void QKJournal::restart(const std::string& stored, bool keep) {
         }
     } catch (const std::exception& e) {
         // The old journal names the old text: it is ignored at start.
-        QKLog::logWarning(kTag, "journal " + path_ + " not restarted: " + e.what());
+        QKLog::logWarning(kJournalTag, "journal " + path_ + " not restarted: " + e.what());
     }
 }
 

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json; // members by key: a get is a map look-up, not a scan
 
-const std::string kTag = "Tools/QKPlayerPrefs";
+const std::string kPrefsTag = "Tools/QKPlayerPrefs";
 
 // The top-level text members of a JSON object text, up to where it breaks: a torn file
 // keeps every member written before the cut. Nested values are skipped.
@@ -117,11 +117,11 @@ bool keepDamaged(Doc& d) {
             fs::copy_file(d.path, aside);
         }
     } catch (const std::exception& e) {
-        QKLog::logError(kTag, "keeping the unreadable preferences file as " + aside + " failed (" + e.what() +
+        QKLog::logError(kPrefsTag, "keeping the unreadable preferences file as " + aside + " failed (" + e.what() +
                                   "); it is not replaced");
         return false;
     }
-    QKLog::logWarning(kTag, "the unreadable preferences file is kept as " + aside);
+    QKLog::logWarning(kPrefsTag, "the unreadable preferences file is kept as " + aside);
     d.damaged.reset();
     d.unreadable = false;
     return true;
@@ -143,7 +143,7 @@ void read(Doc& d, const std::string& path) {
     try {
         text = QKTools::ReadAllText(path);
     } catch (const std::exception& e) {
-        QKLog::logError(kTag, std::string("preferences file cannot be read, starting empty: ") + e.what());
+        QKLog::logError(kPrefsTag, std::string("preferences file cannot be read, starting empty: ") + e.what());
         d.unreadable = true;
         return;
     }
@@ -157,7 +157,7 @@ void read(Doc& d, const std::string& path) {
     Json::sax_parse(*text, &salvage, nlohmann::detail::input_format_t::json, false);
     d.j = std::move(salvage.found);
     d.damaged = std::move(*text);
-    QKLog::logError(kTag, "preferences file is not a JSON object, starting with the " + std::to_string(d.j.size()) +
+    QKLog::logError(kPrefsTag, "preferences file is not a JSON object, starting with the " + std::to_string(d.j.size()) +
                               " entries read before the damage: " + path);
 }
 

@@ -28,7 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/kestle/Json.h"
 
 namespace QKSDK::Tools {
 

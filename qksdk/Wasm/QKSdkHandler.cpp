@@ -4,7 +4,7 @@
 #include "platform/kestle/Log.h"
 #include "platform/kestle/Random.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/kestle/Json.h"
 
 #include <charconv>
 

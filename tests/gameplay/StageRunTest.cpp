@@ -22,7 +22,7 @@ using gameplay_test::GameplayFixture;
 using kestle::GameObject;
 using progress_test::MessageLog;
 
-const bool kReset = (hole::test::registerStateReset([] { EatableActiveSet::reset(); }), true);
+const bool kRunStateReset = (hole::test::registerStateReset([] { EatableActiveSet::reset(); }), true);
 
 // Feeds the joystick from the keyboard every frame, as the desktop path does.
 struct DesktopStick : kestle::Behaviour {

@@ -31,7 +31,7 @@ using gameplay_test::Area;
 using gameplay_test::areaOf;
 using kestle::GameObject;
 
-const bool kReset = (hole::test::registerStateReset([] { EatableActiveSet::reset(); }), true);
+const bool kZonesStateReset = (hole::test::registerStateReset([] { EatableActiveSet::reset(); }), true);
 
 constexpr int kCommonViews = 23;
 const char* kZoneDir = "Assets/Game/res/adzones/";

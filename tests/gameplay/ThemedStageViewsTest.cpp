@@ -131,7 +131,7 @@ TEST_F(ThemedStageViews, EveryRowHasAViewTheFirstHoleCanPlayToItsPercentages) {
         const int need = std::max(row.wordPercent, row.nextPercent);
         EXPECT_GE(fits * 100, need * total) << fits << " of " << total;
         // Something in the view is left for a grown hole in the level-tested modes.
-        if (row.tornado || row.mode == 7) EXPECT_LT(fits, total);
+        if (row.tornado || row.mode == 7) { EXPECT_LT(fits, total); }
         kestle::destroyImmediate(v);
     }
 }
@@ -180,9 +180,9 @@ TEST_F(ThemedStageViews, SomeViewsHoldTheRandomShowcaseAndTheTornadoModeUsesATor
         const bool tornado = skin.at("bTornado").get<bool>(), cleaner = skin.at("bCleaner").get<bool>();
         // The tornado and cleaner modes show a skin of their own kind; the others one
         // their hole can wear (mode 30 shows its own skin).
-        if (row.mode == 6) EXPECT_TRUE(tornado) << row.view;
-        if (row.mode == 7) EXPECT_TRUE(cleaner) << row.view;
-        if (row.mode != 6 && row.mode != 7 && row.mode != 30) EXPECT_FALSE(tornado || cleaner) << row.view;
+        if (row.mode == 6) { EXPECT_TRUE(tornado) << row.view; }
+        if (row.mode == 7) { EXPECT_TRUE(cleaner) << row.view; }
+        if (row.mode != 6 && row.mode != 7 && row.mode != 30) { EXPECT_FALSE(tornado || cleaner) << row.view; }
         kestle::destroyImmediate(v);
     }
     EXPECT_GT(random, 0);

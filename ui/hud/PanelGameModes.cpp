@@ -23,7 +23,7 @@ constexpr int kModeCount = 32;
 constexpr int kFirstLockItem = 500;
 constexpr int kLastLockItem = 550;
 
-int itemAmount(const std::string& itemId, bool disableRefresh = false) {
+int modeItemAmount(const std::string& itemId, bool disableRefresh = false) {
     return mItem::Inst ? mItem::Inst->getItemAmount(itemId, disableRefresh) : 0;
 }
 
@@ -75,7 +75,7 @@ void PanelGame::onClickButtonMode(int mode) {
     if (!started_) return;
     const PanelGameModeInfo* info = modeToModeInfoDict.find(std::to_string(mode));
     if (!info) return;
-    if (itemAmount(info->itemId) <= 0) {
+    if (modeItemAmount(info->itemId) <= 0) {
         startGameByModeId(info->modeId);
         return;
     }
@@ -141,7 +141,7 @@ void PanelGame::refreshModeRow(progress::OrderedDict<std::string, PanelGameModeI
         // its ad may be offered, with one answer of the ad point per button and refresh:
         // the visibility and the order below both use it, so the ratio cannot show a
         // button and then skip it.
-        const bool locked = itemAmount(info.itemId) > 0;
+        const bool locked = modeItemAmount(info.itemId) > 0;
         const bool visible = contains(shown, info.modeId) && (!locked || mgrAdv::checkActive(info.advName));
         info.buttonStartMode->setVisible(visible);
         setChildVisible(info.buttonStartMode, "spriteAdIcon", locked);
@@ -257,7 +257,7 @@ void PanelGame::startPageByMode(int modeId) {
     if (modeId == 13) {
         progressBarEated->setVisible(false);
         setStageTitleVisible(false);
-        if (itemAmount("820") < 1 && mItem::Inst) mItem::Inst->addItem("820", 1, -1);
+        if (modeItemAmount("820") < 1 && mItem::Inst) mItem::Inst->addItem("820", 1, -1);
     } else if (isBossMode(modeId)) {
         refreshHolePower();
         refreshHoleTime();

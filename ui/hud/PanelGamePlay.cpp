@@ -39,10 +39,10 @@ constexpr const char* MSG_DUI_ZHAN_START = "MSG_DUI_ZHAN_START";
 constexpr const char* VERSUS_TICKET = "820";
 constexpr int MODE30_SKIN = 630;
 
-bool isBossMode(int m) { return m == 14 || m == 20 || m == 22 || m == 24 || m == 26 || m == 28; }
+bool isBossStageMode(int m) { return m == 14 || m == 20 || m == 22 || m == 24 || m == 26 || m == 28; }
 bool isContinueBossMode(int m) { return m == 14 || m == 20 || m == 24 || m == 26 || m == 28; }
 
-void post(const char* msg) { QKEventDispatcher::DispatchEvent(msg); }
+void postMessage(const char* msg) { QKEventDispatcher::DispatchEvent(msg); }
 
 std::optional<int> parseSkinId(const std::string& text) {
     int v = 0;
@@ -91,14 +91,14 @@ bool PanelGame::isWaitingForStart() const {
 
 void PanelGame::onMsgJoyStickerBegin(const std::any&) {
     if (!started_) return;
-    post("MSG_FISH_BOSS_CAN_MOVE");
+    postMessage("MSG_FISH_BOSS_CAN_MOVE");
     if (!isWaitingForStart()) {
         if (!mgrGame::bStartSmallManMode) {
-            post("MSG_SMALL_MAN_MODE_START");
+            postMessage("MSG_SMALL_MAN_MODE_START");
             mgrGame::bStartSmallManMode = true;
         }
         if (!mgrGame::bStartUFO) {
-            post("MSG_UFO_MODE_START");
+            postMessage("MSG_UFO_MODE_START");
             mgrGame::bStartUFO = true;
         }
         return;
@@ -118,7 +118,7 @@ void PanelGame::onMsgJoyStickerBegin(const std::any&) {
 
     for (wexa::Node* n : std::initializer_list<wexa::Node*>{comUpgrade, comRankTip, comFishBossAttack, comFishBossInfo})
         n->setVisible(false);
-    post("MSG_MAIN_GAME_HIDE_COUNT_DOWN_TIME");
+    postMessage("MSG_MAIN_GAME_HIDE_COUNT_DOWN_TIME");
     for (wexa::Node* n : std::initializer_list<wexa::Node*>{comFightBossHpProgress, comSmallManLeftTime, comMode18Exp,
                                                             LRT_comMode18Score, comMode19Exp, LRT_comMode19Score,
                                                             comMode19Energy})
@@ -147,7 +147,7 @@ void PanelGame::openThreeToOne() {
 }
 
 void PanelGame::mainGamePlaySet() {
-    post("MSG_MAIN_GAME_SHOW_COUNT_DOWN_TIME");
+    postMessage("MSG_MAIN_GAME_SHOW_COUNT_DOWN_TIME");
     comFishBossInfo->setVisible(false);
     for (wexa::Button* b : {buttonHoleScaleAd, buttonAdAddTime, buttonHaveAttractAd, buttonResetStage}) b->setVisible(true);
     buttonAdAddScaleLv5->setVisible(false);
@@ -159,16 +159,16 @@ bool PanelGame::showPlayControls(int m) {
         comUpgrade->setScale(0.6f, 0.6f);
         buttonLvupRadius->setVisible(true);
         buttonLvupSpeed->setVisible(true);
-        if (m == 15) post(MSG_KONG_LONG_MODE_START);
+        if (m == 15) postMessage(MSG_KONG_LONG_MODE_START);
         if (m == 13) {
             comRankTip->setVisible(true);
-            post(MSG_DUI_ZHAN_START);
+            postMessage(MSG_DUI_ZHAN_START);
             if (!listDuiZhanTip.empty())
                 labelDuiZhanStargeCondition->setText(
                     listDuiZhanTip[static_cast<size_t>(Tools::random(0, static_cast<int>(listDuiZhanTip.size()) - 1))]);
             mItem::Inst->subItem(VERSUS_TICKET, 1, -1);
         }
-    } else if (isBossMode(m)) {
+    } else if (isBossStageMode(m)) {
         kestle::Log::info("我现在的游戏模式id为" + std::to_string(m));
         comFishBossInfo->setVisible(true);
         for (wexa::Button* b : {buttonAdStartStronger, buttonVipGift, buttonSign}) b->setVisible(false);
@@ -184,7 +184,7 @@ bool PanelGame::showPlayControls(int m) {
             if (!bTriggerAdStartStronger) openThreeToOne();
             bTriggerAdStartStronger = false;
         }
-        post("MSG_FISH_BOSS_MAKEPROGRESSACTIVE");
+        postMessage("MSG_FISH_BOSS_MAKEPROGRESSACTIVE");
     } else if (m == 18) {
         setModeHudVisible(18, true);
         buttonLvupCapacity->setVisible(true);
@@ -251,7 +251,7 @@ void PanelGame::onMsgShowContinueUi(const std::any&) {
     for (wexa::Node* n : std::initializer_list<wexa::Node*>{comUpgrade, comFishBossAttack, comFightBossHpProgress,
                                                             comFishBossInfo})
         n->setVisible(false);
-    post("MSG_MAIN_GAME_HIDE_COUNT_DOWN_TIME");
+    postMessage("MSG_MAIN_GAME_HIDE_COUNT_DOWN_TIME");
     graphContinue->setVisible(true);
     startedFromContinue_ = false;
     if (db::cop_db::b_btm_continue_btn_pos == 1) buttonContinueGame->setY(1000);
@@ -274,7 +274,7 @@ void PanelGame::on_click_buttonContinueGame() {
     startedFromContinue_ = false;
     buttonStartGame->setVisible(true);
     if (bContinueGridAd) mgrAdv::closeAdv("panel_game_continue_grid_ad");
-    post("MSG_TOUCH_CONTINUE_BTN");
+    postMessage("MSG_TOUCH_CONTINUE_BTN");
     const int m = mgrGame::usingModeId;
     if (isContinueBossMode(m)) continueInBossMode(m);
 }
@@ -307,7 +307,7 @@ void PanelGame::continueInBossMode(int m) {
         const bool prize = mgrAdv::checkActive("ad_hub_open_prize_box");
         buttonAdPrizeBox->setVisible(prize);
         buttonSkin->setVisible(mgrAdv::checkActive("unlock_skin"));
-        post("MSG_MAIN_GAME_SHOW_COUNT_DOWN_TIME");
+        postMessage("MSG_MAIN_GAME_SHOW_COUNT_DOWN_TIME");
         if (stronger) mgrAdv::statisVideoShow("ad_start_stronger");
         if (prize) {
             mgrAdv::statisVideoShow("ad_hub_open_prize_box");
@@ -332,7 +332,7 @@ void PanelGame::continueInBossMode(int m) {
         spriteLvUpPowerIconNewYearDinner->setVisible(true);
         const bool stronger = mgrAdv::checkActive("ad_start_stronger");
         buttonAdStartStronger->setVisible(stronger);
-        post("MSG_MAIN_GAME_SHOW_COUNT_DOWN_TIME");
+        postMessage("MSG_MAIN_GAME_SHOW_COUNT_DOWN_TIME");
         if (stronger) mgrAdv::statisVideoShow("ad_start_stronger");
         refreshHoleAdBtn();
     }
@@ -348,7 +348,7 @@ void PanelGame::onMsgAdaptModeUi(const std::any&) {
     for (wexa::Node* n : std::initializer_list<wexa::Node*>{comUpgrade, comFishBossAttack, comFightBossHpProgress,
                                                             comFishBossInfo})
         n->setVisible(false);
-    post("MSG_MAIN_GAME_HIDE_COUNT_DOWN_TIME");
+    postMessage("MSG_MAIN_GAME_HIDE_COUNT_DOWN_TIME");
     setStageTitleVisible(true);
 }
 
@@ -415,7 +415,7 @@ void PanelGame::on_click_buttonResetStage() {
     mgrGame::bMainGameEatedPrizeBox = false;
     const int m = mgrGame::usingModeId;
     mgrGame::resetCurrentStage(mgrGame::getCurrStageId(), m);
-    post("GAME_STAGE_REFRESH");
+    postMessage("GAME_STAGE_REFRESH");
     resetStageLater_.stop();
     resetStageLater_ = Timer::callLater(0.2f,
                                         [this, m] {

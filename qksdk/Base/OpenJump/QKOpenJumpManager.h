@@ -28,7 +28,7 @@
 #include "qksdk/Event/QKEvent.h"
 #include "qksdk/Event/QKEventSubscription.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/kestle/Json.h"
 
 #include <cstdint>
 #include <memory>

@@ -15,7 +15,7 @@ struct Pending {
     std::function<void()> load, show;
     std::function<void()> click, close;
 };
-std::map<std::string, ChannelScript>& scripts() {
+std::map<std::string, ChannelScript>& channelScripts() {
     static std::map<std::string, ChannelScript> s;
     return s;
 }
@@ -53,7 +53,7 @@ void loadStrip(const std::string& arg, const std::function<void(std::optional<QK
 
 } // namespace
 
-ChannelScript& QKTestChannelAds::script(const std::string& arg) { return scripts()[arg]; }
+ChannelScript& QKTestChannelAds::script(const std::string& arg) { return channelScripts()[arg]; }
 std::vector<std::string>& QKTestChannelAds::calls() {
     static std::vector<std::string> c;
     return c;
@@ -68,7 +68,7 @@ bool QKTestChannelAds::click(const std::string& arg) {
 }
 bool QKTestChannelAds::userClose(const std::string& arg) { return runOnce(pending()[arg].close); }
 void QKTestChannelAds::reset() {
-    scripts().clear();
+    channelScripts().clear();
     pending().clear();
     calls().clear();
 }

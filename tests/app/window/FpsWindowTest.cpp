@@ -72,9 +72,6 @@ Ink inkIn(const hole::test::Shot& s, int x0, int y0, int x1, int y1) {
 }
 
 TEST_F(FpsWindowTest, TheFrameRateLabelIsDrawnBelowItsSpaceAtTheTopLeft) {
-    // Known fault: since the window draws the SDK's canvases and pictures, the label comes
-    // out about 0.7 times its width and 2 px higher than the font's own measure says.
-    GTEST_SKIP() << "the frame-rate label is drawn smaller than the font measures it";
     auto* cam = kestle::GameObject::create("Main Camera");
     cam->setTag("MainCamera");
     cam->addComponent<kestle::Camera>()->backgroundColor = {1, 1, 1, 1};

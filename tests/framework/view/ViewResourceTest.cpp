@@ -54,7 +54,7 @@ const char* kBoom = R"({"name": "boom", "components": [{"type": "ParticleSystem"
                         "children": [{"name": "sparks", "components": [{"type": "ParticleSystem",
                                                                          "fields": {"playOnAwake": false}}]}]})";
 
-class BannerPanel : public PanelBase {
+class EffectBannerPanel : public PanelBase {
 public:
     wexa::Graph* holder = nullptr;
     std::string PANEL_NAME() override { return "banner"; }
@@ -122,7 +122,7 @@ TEST_F(ViewResourceTest, PanelEffectSitsInItsHolderUntilItsTimeOrThePanel) {
     loadVta();
     cacheTemplate("Assets/Game/eff/boom", kBoom);
     cacheTemplate("Assets/Game/eff/glow", kBoom);
-    auto p = Director::openPanel<BannerPanel>();
+    auto p = Director::openPanel<EffectBannerPanel>();
     ASSERT_NE(p->holder, nullptr);
 
     kestle::GameObject* timed = nullptr;

@@ -84,7 +84,7 @@ protected:
     static void resetAll() {
         using namespace QKSDK;
         Tools::QKHttp::resetForTests();
-        Event::QKSDKEventDispatcher::getInstance().reset();
+        QKSDK::Event::QKSDKEventDispatcher::getInstance().reset();
         Base::QKChannelInfo::resetForTests();
         Tools::QKUserDevice::ResetInstanceForTests();
         Base::QKCop::ResetInstanceForTests();

@@ -22,12 +22,7 @@
 // flying-saucer revive, which the stage controller and the boss view open, are in
 // gameplay/stage/StagePanels.h.
 
-// The extra payout: the payout on offer, which the popup multiplies in place.
-struct PanelOutputMoneyContext {
-    ItemMoney moneyItem;
-    PanelOutputMoneyContext() = default;
-    explicit PanelOutputMoneyContext(ItemMoney money) : moneyItem(std::move(money)) {}
-};
+// The extra payout, which the money machine opens, is in gameplay/stage/StagePanels.h.
 
 // The free skin: the offered skin, and what runs after the popup closes, whatever the
 // outcome.

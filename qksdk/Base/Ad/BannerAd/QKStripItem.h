@@ -7,7 +7,7 @@
 #include "qksdk/Base/Ad/BannerAd/QKStripAdPolicy.h"
 #include "qksdk/Base/Ad/CustomAd/QKChannelCustomAd.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/kestle/Json.h"
 
 #include <cstdint>
 #include <functional>
