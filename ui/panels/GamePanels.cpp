@@ -8,6 +8,8 @@
 #include "ui/panels/boss/PanelResultMainGame.h"
 #include "ui/panels/boss/PanelResultSuccessInFishBoss.h"
 #include "ui/panels/PanelGuide.h"
+#include "ui/panels/PanelInviteReward.h"
+#include "ui/panels/PanelLaunchReward.h"
 #include "ui/panels/PanelMoreMode.h"
 #include "ui/panels/PanelNewSkinShop.h"
 #include "ui/panels/PanelSetting.h"
@@ -28,6 +30,9 @@ void registerOpeners() {
     PanelSign::registerOpener();
     PanelVipGift::registerOpener();
     PanelEgg::registerOpener();
+    // The channel's invitation goals and side-bar reward.
+    PanelInviteReward::registerOpener();
+    PanelLaunchReward::registerOpener();
     // The battle mode: the map choice and the win banner.
     PanelDuiZhanMapChoose::registerOpener();
     PanelDuiZhanSuc::registerOpener();
