@@ -5,9 +5,10 @@
   (controller "c1": goal not reached, reward to take, reward taken);
 - PanelLaunchReward, the side-bar reward with the eleven title artworks;
 
-and the list entries of the daily-quest, kennel and recruit screens in the package "main"
-(assets/Game/wexa/main/main_wex.bytes): CustomItemDailyQuest, CustomItemDogHouse and
-CustomItemRecruit.
+and in the package "main" (assets/Game/wexa/main/main_wex.bytes) the video share panel
+PanelShare (controller "time"; its picture holder is main's CustomMaskLoader) and the
+list entries of the daily-quest, kennel and recruit screens: CustomItemDailyQuest,
+CustomItemDogHouse and CustomItemRecruit.
 
 Items of the same name are replaced in place and new ones go at the end, so the items
 written by hand (the privacy panels) stay. The node helpers and the writer are those of
@@ -106,7 +107,7 @@ def entry(name, h, texts, loaders, groups, buttons, extra=None):
     return {"name": name, "type": "component", "width": w, "height": h, "children": children}
 
 
-MAIN_ITEMS = sized_buttons([(120, 50)]) + [
+MAIN_ITEMS = sized_buttons([(120, 50), (200, 64), (60, 60)]) + [
     {"name": "DailyQuestProgress", "type": "progressBar", "width": 240, "height": 20, "min": 0, "max": 100, "value": 0,
      "children": [graph("bgBar", 0, 0, 240, 20, "#553311"), graph("bar", 0, 0, 240, 20, "#ffb300")]},
     entry("CustomItemDailyQuest", 140,
@@ -121,6 +122,16 @@ MAIN_ITEMS = sized_buttons([(120, 50)]) + [
            "textSpeedCountAdd", "textUnlockTip", "textMoneyAmount"],
           ["loaderIcon", "loaderMoneyIcon"], ["groupLevel", "groupCarry", "groupSpeed", "groupMoney"],
           ["buttonRecruit", "buttonUpgrade"]),
+    {"name": "PanelShare", "type": "component", "width": W, "height": H,
+     "controllers": [{"name": "time", "pages": ["recording", "recorded"], "selected": 0}],
+     "children": [
+         graph("bg", 48, 140, 480, 720, "#2b2346"),
+         text("title", 48, 160, "分享录屏", 34, w=480, color="#ffffff"),
+         {"src": "CustomMaskLoader", "name": "cc_maskLoader", "x": 88, "y": 220, "width": 400, "height": 400},
+         button("cc_button_play", 238, 370, "▶", src=sized(120, 50)),
+         button("cc_btn_share", 188, 680, "分享视频", src=sized(200, 64)),
+         button("cc_button_close", 458, 150, "X", src=sized(60, 60)),
+     ]},
 ]
 
 
