@@ -3,6 +3,10 @@
 #include "ui/widgets/CustomDiamondBarMain.h"
 #include "ui/widgets/CustomEnergyBar.h"
 #include "ui/widgets/CustomGoldBarMain.h"
+#include "ui/widgets/CustomInviteRewardItem.h"
+#include "ui/widgets/CustomItemDailyQuest.h"
+#include "ui/widgets/CustomItemDogHouse.h"
+#include "ui/widgets/CustomItemRecruit.h"
 #include "ui/widgets/CustomItemShop.h"
 #include "ui/widgets/CustomItemSign.h"
 #include "ui/widgets/CustomJoyStick.h"
@@ -53,6 +57,13 @@ void RegisterWex::registerClass() {
     wexa::Factory::bind<CustomItemSign>(CustomItemSign::URL);
     wexa::Factory::bind<CustomItemSignLarge>(CustomItemSignLarge::URL);
     wexa::Factory::bind<CustomVipGiftItem>(CustomVipGiftItem::URL);
+    // The invitation goal of the invite-reward list.
+    wexa::Factory::bind<CustomInviteRewardItem>(CustomInviteRewardItem::URL);
+    // The list entries of the daily-quest, kennel and recruit screens that "main" carries
+    // (its upgrade entry stays unbound).
+    wexa::Factory::bind<CustomItemDailyQuest>(CustomItemDailyQuest::URL);
+    wexa::Factory::bind<CustomItemDogHouse>(CustomItemDogHouse::URL);
+    wexa::Factory::bind<CustomItemRecruit>(CustomItemRecruit::URL);
     // The HUD widgets of the small-man and flying-saucer modes, and the share panel's
     // picture holder. The floating score number and the sliding cursor bar of "main"
     // stay unbound: nothing shows them.

@@ -1,9 +1,18 @@
 #include "framework/view/ScaleButton.h"
 
 #include "platform/kestle/ComponentRegistry.h"
+#include "platform/kestle/GameObject.h"
 #include "platform/wexa/Tween.h"
 
 KESTLE_COMPONENT(ScaleButton) { c.field("bTween", &ScaleButton::bTween); }
+
+ScaleButton* ScaleButton::attach(wexa::Node* node) {
+    kestle::GameObject* go = node ? node->displayObject() : nullptr;
+    if (!go) return nullptr;
+    auto* sb = go->getComponent<ScaleButton>();
+    if (!sb) sb = go->addComponent<ScaleButton>();
+    return sb->setGuiNode(node);
+}
 
 ScaleButton* ScaleButton::setGuiNode(wexa::Node* node) {
     guiNode = kestle::Handle<wexa::Node>(node);

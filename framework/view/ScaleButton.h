@@ -16,6 +16,9 @@ public:
 
     // Binds to the node's touch begin, touch end and roll out; returns this behaviour.
     ScaleButton* setGuiNode(wexa::Node* node);
+    // The behaviour on the node's display object, added when missing and bound to the
+    // node; null without a node or display object.
+    static ScaleButton* attach(wexa::Node* node);
 
     // The node's properties; without a node they read false or 0 and writes do nothing.
     bool visible() const;

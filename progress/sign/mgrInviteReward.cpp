@@ -107,6 +107,12 @@ bool mgrInviteReward::receiveReward(int inviteId) {
 }
 
 void mgrInviteReward::onMsgSdkQueryShareResult(const SdkStruct::R_QueryShareResult& data) {
+    // A failed query carries no count: the one saved stays.
+    if (data.code != 1) {
+        kestle::Log::warning("mgrInviteReward: share query failed (code " + std::to_string(data.code) +
+                             "); the invited count stays " + std::to_string(currSaveInfo.invitedSucCount));
+        return;
+    }
     currSaveInfo.invitedSucCount = data.result;
     saveRecord();
 }

@@ -5,8 +5,9 @@
 //       mgrInviteReward::receiveReward(inviteId);                     // grants once
 //
 // The channel's share query answer arrives as "SDK_QUERY_SHARE_RESULT" (at the next
-// pump) with an SdkStruct::R_QueryShareResult; its `result` replaces the stored count,
-// which may therefore go down. State is static and saved under "mgrInviteReward".
+// pump) with an SdkStruct::R_QueryShareResult; the `result` of a successful answer
+// (code 1) replaces the stored count, which may therefore go down; a failed one changes
+// nothing. State is static and saved under "mgrInviteReward".
 #pragma once
 #include "progress/OrderedDict.h"
 

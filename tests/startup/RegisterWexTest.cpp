@@ -24,7 +24,9 @@ TEST_F(EngineTest, RegisterWexBindsTheWidgetClassesOfTheirItems) {
                             "ui://sign/CustomItemSignLarge", "ui://vipGift/CustomVipGiftItem",
                             "ui://pgame/CustomMode18ExpProgress", "ui://pgame/CustomMode18Score",
                             "ui://pgame/CustomMode19ExpProgress", "ui://pgame/CustomMode19EnergyProgress",
-                            "ui://pgame/CustomMode19Score", "ui://main/CustomMaskLoader"})
+                            "ui://pgame/CustomMode19Score", "ui://main/CustomMaskLoader",
+                            "ui://channel/CustomInviteRewardItem", "ui://main/CustomItemDailyQuest",
+                            "ui://main/CustomItemDogHouse", "ui://main/CustomItemRecruit"})
         EXPECT_TRUE(wexa::Factory::creatorFor(url)) << url;
     for (const char* url : {"ui://base/CustomSourceBar", "ui://main/CustomScoreBar", "ui://main/CustomRaidBar"})
         EXPECT_FALSE(wexa::Factory::creatorFor(url)) << url;

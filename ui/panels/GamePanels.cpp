@@ -8,6 +8,8 @@
 #include "ui/panels/boss/PanelResultMainGame.h"
 #include "ui/panels/boss/PanelResultSuccessInFishBoss.h"
 #include "ui/panels/PanelGuide.h"
+#include "ui/panels/PanelInviteReward.h"
+#include "ui/panels/PanelLaunchReward.h"
 #include "ui/panels/PanelMoreMode.h"
 #include "ui/panels/PanelNewSkinShop.h"
 #include "ui/panels/PanelPrize.h"
@@ -31,6 +33,9 @@ void registerOpeners() {
     PanelEgg::registerOpener();
     // The lucky chest of the prize areas, the boss results and the main game panel.
     PanelPrize::registerOpener();
+    // The channel's invitation goals and side-bar reward.
+    PanelInviteReward::registerOpener();
+    PanelLaunchReward::registerOpener();
     // The battle mode: the map choice and the win banner.
     PanelDuiZhanMapChoose::registerOpener();
     PanelDuiZhanSuc::registerOpener();

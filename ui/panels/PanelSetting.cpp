@@ -31,14 +31,7 @@ void select(wexa::Controller* c, bool firstPage) {
 }
 
 // The press-scale behaviour on the node's display object.
-void addScale(wexa::Node* n) {
-    if (!n) return;
-    kestle::GameObject* go = n->displayObject();
-    if (!go) return;
-    auto* sb = go->getComponent<ScaleButton>();
-    if (!sb) sb = go->addComponent<ScaleButton>();
-    sb->setGuiNode(n);
-}
+void addScale(wexa::Node* n) { ScaleButton::attach(n); }
 
 float fraction(const wexa::Slider* s) { return s && s->max() > 0 ? static_cast<float>(s->value() / s->max()) : 0.0f; }
 

@@ -40,7 +40,7 @@ protected:
         step();
         return main;
     }
-    static void shareAnswer(int result, int code = 0) {
+    static void shareAnswer(int result, int code = 1) {
         QKEventDispatcher::DispatchEvent(BASE_MSG::SDK_QUERY_SHARE_RESULT,
                                          SdkStruct::R_QueryShareResult{.code = code, .result = result, .msg = "ok"});
     }
@@ -138,9 +138,16 @@ TEST_F(InviteTest, UnreadableSaveIsLoggedKeptAsideAndStartsFresh) {
 
 TEST_F(InviteTest, TheChannelServicesAnswerReachesTheCount) {
     startManager();
-    SdkStruct::R_QueryShareResult reply{.code = 0, .result = 3, .msg = "ok"};
+    SdkStruct::R_QueryShareResult reply{.code = 1, .result = 3, .msg = "ok"};
     mgrSdk::onQueryShareResultResult(reply);
     mgrSdk::onQueryShareResultResult(reply);
     QKEventDispatcher::Update();
     EXPECT_EQ(mgrInviteReward::getInvitedSucCount(), 3);
+    // A failed query (its result is 0 or missing) keeps the saved count.
+    const std::string before = saved(mgrInviteReward::SAVE_KEY);
+    mgrSdk::onQueryShareResultResult(SdkStruct::R_QueryShareResult{.code = 0, .result = 0, .msg = "fail"});
+    QKEventDispatcher::Update();
+    EXPECT_EQ(mgrInviteReward::getInvitedSucCount(), 3);
+    EXPECT_EQ(saved(mgrInviteReward::SAVE_KEY), before);
+    EXPECT_TRUE(log().contains("share query failed", kestle::LogLevel::Warning));
 }
