@@ -118,4 +118,13 @@ int countColours(const Shot& s, const std::vector<Rgb>& colours, int tol, float 
     return n;
 }
 
+int playScriptInWindow(const std::filesystem::path& work, const std::string& name, const std::string& script,
+                       int frames, std::string& shot, std::string& log) {
+    shot = (work / (name + ".png")).string();
+    const std::string input = hole::test::quoted(std::filesystem::path(HOLE_SOURCE_DIR "/assets/input") / script);
+    const std::string args = "--seed 1 --frames " + std::to_string(frames) + " --input " + input +
+                             " --screenshot " + hole::test::quoted(shot);
+    return runAppInWindow(work, name, args, log);
+}
+
 } // namespace hole::test

@@ -3,6 +3,8 @@
 // screenshots are checked against (the "pgame" package's nodes, the hole's materials).
 #pragma once
 #include "platform/kestle/Json.h"
+#include "tests/platform/desktop/VirtualDisplay.h"
+#include "tests/support/EngineTest.h"
 #include "tests/support/Screenshot.h"
 
 #include <filesystem>
@@ -25,6 +27,23 @@ constexpr float kDesignW = 576, kDesignH = 1024;
 // with the leak check itself off (see the .cpp).
 int runAppInWindow(const std::filesystem::path& work, const std::string& name, const std::string& args,
                    std::string& log, bool keepData = false);
+
+// A test of the app in the window: the virtual display (480 x 480) runs for the test, which
+// is skipped where none can start.
+class AppWindowTest : public EngineTest {
+protected:
+    VirtualDisplay display;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!display.start(480, 480)) GTEST_SKIP() << display.error();
+    }
+};
+
+// Plays assets/input/<script> in the window (seed 1) for `frames` frames and keeps the
+// last one as <work>/<name>.png, whose path goes to `shot`; as runAppInWindow otherwise.
+int playScriptInWindow(const std::filesystem::path& work, const std::string& name, const std::string& script,
+                       int frames, std::string& shot, std::string& log);
 
 kestle::Json readJsonFile(const std::string& path);
 

@@ -4,9 +4,7 @@
 // a player sees them: the throw box with its buttons, the boss's hit-point bar, and the
 // start page's mode panel gone.
 #include "tests/app/window/AppWindow.h"
-#include "tests/platform/desktop/VirtualDisplay.h"
 
-#include "tests/support/EngineTest.h"
 #include "tests/support/GameRun.h"
 
 namespace {
@@ -16,28 +14,13 @@ using kestle::Json;
 
 constexpr int kFightFrames = 1020;
 
-class BossFightWindowTest : public EngineTest {
-protected:
-    VirtualDisplay display;
-
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (!display.start(480, 480)) GTEST_SKIP() << display.error();
-    }
-};
+using BossFightWindowTest = AppWindowTest;
 
 } // namespace
 
 TEST_F(BossFightWindowTest, TheFightShowsItsThrowButtonsAndTheBossBar) {
-    const std::string script = hole::test::quoted(HOLE_SOURCE_DIR "/assets/input/play_fish_boss_win.json");
-    const std::string shot = (dataDir() / "fight.png").string();
-    std::string log;
-    ASSERT_EQ(runAppInWindow(dataDir(), "fight",
-                             "--seed 1 --frames " + std::to_string(kFightFrames) + " --input " + script +
-                                 " --screenshot " + hole::test::quoted(shot),
-                             log),
-              0)
-        << log;
+    std::string shot, log;
+    ASSERT_EQ(playScriptInWindow(dataDir(), "fight", "play_fish_boss_win.json", kFightFrames, shot, log), 0) << log;
     ASSERT_NE(log.find("boss: the attack controls show 18, 0, 0 throws"), std::string::npos) << log;
     EXPECT_EQ(log.find("boss: won"), std::string::npos) << log;
     const Shot s = readPng(shot);

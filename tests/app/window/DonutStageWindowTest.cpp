@@ -3,9 +3,7 @@
 // The screenshot shows the mode's clue-count box in its colour at its place on the HUD,
 // and the hole on the stage below it.
 #include "tests/app/window/AppWindow.h"
-#include "tests/platform/desktop/VirtualDisplay.h"
 
-#include "tests/support/EngineTest.h"
 #include "tests/support/GameRun.h"
 
 namespace {
@@ -16,27 +14,13 @@ using kestle::Json;
 // The mode is unlocked and started by 12.1 s; the hole has driven since 14.55 s.
 constexpr int kFrames = 1000;
 
-class DonutStageWindowTest : public EngineTest {
-protected:
-    VirtualDisplay display;
-
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (!display.start(480, 480)) GTEST_SKIP() << display.error();
-    }
-};
+using DonutStageWindowTest = AppWindowTest;
 
 } // namespace
 
 TEST_F(DonutStageWindowTest, TheScreenshotShowsTheClueCountOverTheDonutStage) {
-    const std::string script = hole::test::quoted(HOLE_SOURCE_DIR "/assets/input/play_donut_first_stage.json");
-    const std::string shot = (dataDir() / "donut.png").string();
-    std::string log;
-    const int rc = runAppInWindow(dataDir(), "donut",
-                                  "--seed 1 --frames " + std::to_string(kFrames) + " --input " + script +
-                                      " --screenshot " + hole::test::quoted(shot),
-                                  log);
-    ASSERT_EQ(rc, 0) << log;
+    std::string shot, log;
+    ASSERT_EQ(playScriptInWindow(dataDir(), "donut", "play_donut_first_stage.json", kFrames, shot, log), 0) << log;
     ASSERT_NE(log.find("donut: camera step 0 (step1)"), std::string::npos) << log;
     const Shot s = readPng(shot);
     ASSERT_GT(s.w, 0) << "no screenshot at " << shot;

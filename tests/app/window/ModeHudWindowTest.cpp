@@ -4,9 +4,7 @@
 // the main game panel, filled by their widgets (the level, the score, the bar's fill),
 // and none of the saucer's energy bar.
 #include "tests/app/window/AppWindow.h"
-#include "tests/platform/desktop/VirtualDisplay.h"
 
-#include "tests/support/EngineTest.h"
 #include "tests/support/GameRun.h"
 
 namespace {
@@ -17,27 +15,13 @@ using kestle::Json;
 // The script steers the hole from 10 s on; at 16 s the clock has run for a few seconds.
 constexpr int kFrames = 960;
 
-class ModeHudWindowTest : public EngineTest {
-protected:
-    VirtualDisplay display;
-
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (!display.start(480, 480)) GTEST_SKIP() << display.error();
-    }
-};
+using ModeHudWindowTest = AppWindowTest;
 
 } // namespace
 
 TEST_F(ModeHudWindowTest, TheSmallManModeShowsItsLevelBarAndScore) {
-    const std::string script = hole::test::quoted(HOLE_SOURCE_DIR "/assets/input/play_small_man_mode.json");
-    const std::string shot = (dataDir() / "hud.png").string();
-    std::string log;
-    const int rc = runAppInWindow(dataDir(), "hud",
-                                  "--seed 1 --frames " + std::to_string(kFrames) + " --input " + script +
-                                      " --screenshot " + hole::test::quoted(shot),
-                                  log);
-    ASSERT_EQ(rc, 0) << log;
+    std::string shot, log;
+    ASSERT_EQ(playScriptInWindow(dataDir(), "hud", "play_small_man_mode.json", kFrames, shot, log), 0) << log;
     ASSERT_NE(log.find("smallman: the clock runs"), std::string::npos) << log;
     const Shot s = readPng(shot);
     ASSERT_GT(s.w, 0) << "no screenshot at " << shot;
