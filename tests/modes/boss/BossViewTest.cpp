@@ -209,8 +209,10 @@ TEST_F(BossView, AWonFightIsDecidedOnceAndTheFallenBossEndsItByTimeOut) {
     EXPECT_TRUE(v->fishBossScript->bRagdolling);
     EXPECT_EQ(mgrGame::getCurrStageId(), 70001);
 
+    const kestle::Handle<FishBossLevelViewScript> kept(v);
     wait(9.0f); // the fallen boss is not swallowed: the time-out wins the fight
-    EXPECT_TRUE(v->isEnded());
+    // Ended, or already gone with the stage's refresh.
+    EXPECT_TRUE(!kept || kept->isEnded());
     EXPECT_EQ(mgrGame::getCurrStageId(), 70002);
     EXPECT_FALSE(stage->bFishBossFighting);
     // A late swallow report or another throw finishes nothing twice.
@@ -242,8 +244,9 @@ TEST_F(BossView, TheBossWalksFromTheFirstThrowAndWinsAtZTwo) {
     EXPECT_NEAR(walked / 60.0f, 7.33f, 0.1f);
     EXPECT_LE(boss.position().z, 2.0f);
     EXPECT_EQ(log.count("MSG_FISH_BOSS_ATTACK_COMPLETED"), 1u);
+    const kestle::Handle<FishBossLevelViewScript> kept(v);
     frames(90); // 0.6 s, then the camera's 0.5 s to its loss marker
-    EXPECT_TRUE(v->isEnded());
+    EXPECT_TRUE(!kept || kept->isEnded()); // ended, or already gone with the stage's reset
     EXPECT_EQ(mgrGame::getCurrStageId(), 70001); // reset, not advanced
     EXPECT_FALSE(stage->bFishBossFighting);
 }
@@ -252,7 +255,7 @@ TEST_F(BossView, WithoutItsBossTemplateTheStageEndsCleanly) {
     for (const char* address : {"Assets/Game/res/boss/noSuchBoss", "https://example.com/boss"}) {
         SCOPED_TRACE(address);
         play(14, address);
-        auto* v = view();
+        const kestle::Handle<FishBossLevelViewScript> v(view());
         ASSERT_TRUE(v) << viewName();
         progress_test::MessageLog log({"MSG_FISH_BOSS_PREPARE_ATTACK", "GAME_STAGE_REFRESH"});
         D::DispatchEvent("MSG_JOY_STICKER_BEGIN");
@@ -260,10 +263,11 @@ TEST_F(BossView, WithoutItsBossTemplateTheStageEndsCleanly) {
         swallowAll();
         seconds(2);
         frames(5);
-        EXPECT_FALSE(v->fishBossScript);
+        // Ended without a boss, or already gone with the stage's refresh.
+        EXPECT_TRUE(!v || !v->fishBossScript);
         EXPECT_EQ(log.count("MSG_FISH_BOSS_PREPARE_ATTACK"), 0u);
         EXPECT_EQ(log.count("GAME_STAGE_REFRESH"), 1u);
-        EXPECT_TRUE(v->isEnded());
+        EXPECT_TRUE(!v || v->isEnded());
         EXPECT_FALSE(stage->bFishBossFighting);
         kestle::destroyImmediate(stageObj);
         stageObj = nullptr;

@@ -133,11 +133,11 @@ TEST_F(PrizePanelTest, ATappedBoxWithoutFreeOpensOpensWithItsVideoAndTheBestPriz
     EXPECT_FALSE(p->buttonAd->visible());
     EXPECT_TRUE(p->buttonOk->visible());
     EXPECT_EQ(p->buttonOk->title(), "关闭");
+    // The panel closes at the click: its buttons go with it, so it cannot be clicked twice.
     ASSERT_TRUE(wexa::input::click(*p->buttonOk));
-    wexa::input::click(*p->buttonOk);
+    EXPECT_TRUE(p->isClosed());
     runFrames(30);
     EXPECT_EQ(closed, 1);
-    EXPECT_TRUE(p->isClosed());
 }
 
 TEST_F(PrizePanelTest, OutsideTheCoinModesABoxPaysItsShareOfTheUpgradePriceAsMoney) {

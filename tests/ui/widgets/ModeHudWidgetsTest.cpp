@@ -117,12 +117,13 @@ TEST_F(ModeHudWidgets, SaucerBarsAndScoreFollowTheirMessages) {
         EXPECT_EQ(energy.labelLevel->text(), "能量值：" + std::to_string(value));
         EXPECT_DOUBLE_EQ(energy.progressBarExp->value(), shown) << value;
     }
-    // A disposed widget no longer listens.
+    // A disposed widget no longer listens (its label is kept alive here to look at).
+    const auto label = std::static_pointer_cast<wexa::Text>(energy.labelLevel->shared_from_this());
     energy.dispose();
     mgrGame::iEnergyUFO = 7;
     QKEventDispatcher::DispatchEvent(BASE_MSG::MSG_UFO_ENERGY_CHANGE);
     QKEventDispatcher::Update();
-    EXPECT_EQ(energy.labelLevel->text(), "能量值：42");
+    EXPECT_EQ(label->text(), "能量值：42");
 }
 
 TEST_F(ModeHudWidgets, ScoreNumberPopsRisesAndGoesBackToThePool) {

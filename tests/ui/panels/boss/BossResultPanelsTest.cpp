@@ -105,10 +105,10 @@ TEST_F(BossResults, TheFishBossMoneyShownIsTheMoneyPaid) {
     auto p = open<PanelResultSuccessInFishBoss>(std::any{});
     ASSERT_TRUE(p->labelRewardNum);
     const ItemMoney before = mgrGame::getPlayerItemMoney();
-    p->on_click_buttonOk();
+    const std::string shown = p->labelRewardNum->text();
+    p->on_click_buttonOk(); // closes the panel
     const ItemMoney paid = mgrGame::subItemMoneyPrice(mgrGame::getPlayerItemMoney(), before);
-    EXPECT_EQ(PanelResultSuccessInFishBoss::moneyText(mgrGame::adaptItemMoneyPrice(paid.pirce, paid.unit)),
-              p->labelRewardNum->text());
+    EXPECT_EQ(PanelResultSuccessInFishBoss::moneyText(mgrGame::adaptItemMoneyPrice(paid.pirce, paid.unit)), shown);
 }
 
 } // namespace
