@@ -24,7 +24,7 @@ std::string encodeRemote(const Json& config) {
 struct QKRequestConfigThreaded : sdktest::SdkTest {
     std::unique_ptr<testnet::SelfSignedCert> cert;
     std::unique_ptr<httplib::SSLServer> tls;
-    std::thread tlsThread;
+    testnet::ListenThread tlsThread;
     int tlsPort = 0;
     std::atomic<int> hits{0};
     std::string body; // set before the server starts
@@ -45,8 +45,7 @@ struct QKRequestConfigThreaded : sdktest::SdkTest {
         // Drop the client's kept-alive connections first, so the server stops at once.
         QKSDK::Tools::QKHttp::resetForTests();
         QKSDK::Tools::QKHttp::Init();
-        if (tls) tls->stop();
-        if (tlsThread.joinable()) tlsThread.join();
+        tlsThread.stop();
     }
     void startTls(std::string answer, int status = 200) {
         body = std::move(answer);
@@ -58,8 +57,7 @@ struct QKRequestConfigThreaded : sdktest::SdkTest {
             r.set_content(body, "text/plain");
         });
         tlsPort = tls->bind_to_any_port("127.0.0.1");
-        tlsThread = std::thread([this] { tls->listen_after_bind(); });
-        while (!tls->is_running()) std::this_thread::yield();
+        tlsThread.start(*tls);
         QKServiceHosts::resourceHost = "https://127.0.0.1:" + std::to_string(tlsPort);
     }
 

@@ -27,6 +27,40 @@
 
 namespace testnet {
 
+// Runs a bound server's listen loop on its own thread. cpp-httplib's stop() does nothing
+// until that loop runs, so a stop that came first (a test that ends quickly on a busy
+// machine) would leave the loop, and the join, waiting for ever: stop() waits for the
+// loop to run, or to have ended by itself, and only then stops it.
+class ListenThread {
+public:
+    ~ListenThread() { stop(); }
+
+    // Starts the loop and waits (bounded) until it accepts connections.
+    void start(httplib::Server& server) {
+        server_ = &server;
+        ended_ = false;
+        thread_ = std::thread([this] {
+            server_->listen_after_bind();
+            ended_ = true;
+        });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!ended_ && !server_->is_running() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    void stop() {
+        if (!thread_.joinable()) return;
+        while (!ended_ && !server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!ended_) server_->stop();
+        thread_.join();
+    }
+
+private:
+    httplib::Server* server_ = nullptr;
+    std::thread thread_;
+    std::atomic<bool> ended_{false};
+};
+
 class LocalHttpServer {
 public:
     httplib::Server server;
@@ -36,16 +70,12 @@ public:
 
     void start() {
         port_ = server.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        listener_.start(server);
     }
 
     void stop() {
         release();
-        if (thread_.joinable()) {
-            server.stop();
-            thread_.join();
-        }
+        listener_.stop();
     }
 
     int port() const { return port_; }
@@ -70,7 +100,7 @@ public:
 
 private:
     int port_ = 0;
-    std::thread thread_;
+    ListenThread listener_;
     std::mutex mu_;
     std::condition_variable cv_;
     bool released_ = false;
