@@ -31,4 +31,12 @@ inline void report(benchmark::State& state, double cpuSeconds, double items, dou
     state.counters["of_goal"] = perItem / goalMicros;
 }
 
+// Whether a reported run is the one a figure is read from: the median of repetitions
+// (reported after the single runs, so it replaces them), or the single run without.
+inline bool isFigureRun(const benchmark::BenchmarkReporter::Run& r) {
+    if (r.error_occurred || r.iterations == 0) return false;
+    if (r.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate) return r.aggregate_name == "median";
+    return true;
+}
+
 } // namespace bench_goal

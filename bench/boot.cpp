@@ -2,10 +2,12 @@
 // first scene loaded to the main scene entered (SceneMain), through the whole start road
 // (manifest, orientation wait, splash list behind the loading panel, consent step, wait
 // panel, main scene), on a fresh data folder and on one saved by an earlier boot.
-// Goal: under 0.2 s each.
+// Goal: under 0.2 s each ("boot_ms" the wall time of a boot, "of_goal" that over 200 ms;
+// "cpu_ms" its CPU time, which other work on a shared machine changes less).
 //
 // The channel behind the in-process bridge answers the handshake at the next frame, as a
 // device's channel does, so the figure is the start road's own cost and not the network.
+#include "bench/BenchGoal.h"
 #include "startup/SceneMain.h"
 #include "startup/StartupReset.h"
 
@@ -19,9 +21,12 @@
 #include "qksdk/Reflecter/NativeBridge.h"
 #include "qksdk/Reflecter/QKSdkHosts.h"
 #include "qksdk/Reflecter/QKSdkMiddleware.h"
+#include "qksdk/Tools/QKPlayerPrefs.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -59,6 +64,12 @@ bool bootOnce(const fs::path& data) {
     kestle::Application::setPersistentDataPath(data.string());
     kestle::Application::setAssetsPath(std::string(HOLE_SOURCE_DIR) + "/assets");
     kestle::Application::reset();
+#ifdef HOLE_STREAMING_ASSETS_DIR
+    // The bundles this build packed, as the game itself reads them.
+    kestle::Application::setStreamingAssetsPath(HOLE_STREAMING_ASSETS_DIR);
+#endif
+    // A new process holds none of the last one's preferences in memory.
+    QKSDK::Tools::QKPlayerPrefs::resetForTests();
     kestle::Random::seed(1);
     QKSDK::Reflecter::QKSdkHosts::setCore(std::make_shared<AnsweringChannel>());
     QKSDK::Reflecter::QKSdkMiddleware::resetForTest(std::make_shared<QKSDK::Reflecter::NativeBridge>());
@@ -86,26 +97,57 @@ fs::path tempFolder(const char* what) {
     return p;
 }
 
+// Times boots: wall and CPU time summed over the boots measured.
+struct BootTimes {
+    double wall = 0, cpu = 0;
+    int boots = 0;
+    bool measure(const fs::path& data) {
+        const auto w0 = std::chrono::steady_clock::now();
+        const double c0 = bench_goal::threadCpuSeconds();
+        const bool ok = bootOnce(data);
+        cpu += bench_goal::threadCpuSeconds() - c0;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+        ++boots;
+        return ok;
+    }
+    void report(benchmark::State& state) const {
+        if (boots == 0) return;
+        state.counters["boot_ms"] = wall / boots * 1e3;
+        state.counters["cpu_ms"] = cpu / boots * 1e3;
+        state.counters["of_goal"] = wall / boots / 0.2;
+    }
+};
+
 void BM_BootFreshDataFolder(benchmark::State& state) {
-    kestle::Log::setConsole(false);
+    kestle::Log::setConsole(std::getenv("HOLE_BENCH_LOG") != nullptr); // the game's log, when asked for
     const fs::path data = tempFolder("fresh");
+    BootTimes times;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(data);
         fs::create_directories(data);
         state.ResumeTiming();
-        if (!bootOnce(data)) state.SkipWithError("the boot did not reach SceneMain");
+        if (!times.measure(data)) {
+            state.SkipWithError("the boot did not reach SceneMain");
+            break;
+        }
     }
+    times.report(state);
     fs::remove_all(data);
 }
 BENCHMARK(BM_BootFreshDataFolder)->Unit(benchmark::kMillisecond);
 
 void BM_BootSavedDataFolder(benchmark::State& state) {
-    kestle::Log::setConsole(false);
+    kestle::Log::setConsole(std::getenv("HOLE_BENCH_LOG") != nullptr);
     const fs::path data = tempFolder("saved");
+    BootTimes times;
     if (!bootOnce(data)) state.SkipWithError("the first boot did not reach SceneMain");
     for (auto _ : state)
-        if (!bootOnce(data)) state.SkipWithError("the boot did not reach SceneMain");
+        if (!times.measure(data)) {
+            state.SkipWithError("the boot did not reach SceneMain");
+            break;
+        }
+    times.report(state);
     fs::remove_all(data);
 }
 BENCHMARK(BM_BootSavedDataFolder)->Unit(benchmark::kMillisecond);

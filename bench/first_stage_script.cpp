@@ -20,10 +20,12 @@
 #include "platform/kestle/Random.h"
 #include "platform/kestle/Scene.h"
 #include "platform/kestle/net/HttpClient.h"
+#include "qksdk/Tools/QKPlayerPrefs.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -62,8 +64,12 @@ std::vector<double> playOnce(const fs::path& data, const Run& run) {
     // The bundles this build packed, as the game itself reads them.
     kestle::Application::setStreamingAssetsPath(HOLE_STREAMING_ASSETS_DIR);
 #endif
+    // A new process holds none of the last one's preferences (and the save record in
+    // them) in memory.
+    QKSDK::Tools::QKPlayerPrefs::resetForTests();
     kestle::Random::seed(1);
     kestle::HttpClient::settings().settleEachPoll = true;
+    const bool traceLongFrames = std::getenv("HOLE_BENCH_LOG") != nullptr;
     std::vector<double> frames;
     frames.reserve(static_cast<size_t>(run.frames));
     bool ended = false;
@@ -80,6 +86,8 @@ std::vector<double> playOnce(const fs::path& data, const Run& run) {
                 const double t0 = bench_goal::threadCpuSeconds();
                 engine.step(1.0f / 60.0f);
                 frames.push_back(bench_goal::threadCpuSeconds() - t0);
+                if (traceLongFrames && frames.back() > 0.008) // beside the game's log, when asked for
+                    std::fprintf(stderr, "bench: frame %d took %.1f ms of CPU\n", i, frames.back() * 1e3);
             }
         }
         ended = log.contains(run.ended);

@@ -2,7 +2,10 @@
 // opening, the hole (character controller plus its eat trigger) driving in circles with
 // the opening under it, and 50 props falling through the opening at once (each put
 // back above it when it has fallen below -6). One iteration is one frame of 1/50 s, so
-// exactly one physics step. Goal: under 1 ms a frame on one core.
+// exactly one physics step. Goal: under 1 ms a frame on one core ("of_goal", CPU).
+// The game's own stage frames, with the goals for props at rest and falling, are in
+// gameplay_stage.cpp.
+#include "bench/BenchGoal.h"
 #include "platform/kestle/Engine.h"
 #include "platform/kestle/GameObject.h"
 #include "platform/kestle/Log.h"
@@ -89,10 +92,12 @@ struct Stage {
 
 void BM_StageFrame(benchmark::State& state) {
     Stage s;
+    bench_goal::CpuTimer cpu;
     for (auto _ : state) {
         s.play();
         s.engine.step(kStep);
     }
+    bench_goal::report(state, cpu.seconds(), static_cast<double>(state.iterations()), 1000.0);
     state.SetLabel("1000 kinematic props, 50 falling, one physics step a frame");
 }
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMicrosecond);

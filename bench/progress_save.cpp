@@ -10,6 +10,7 @@
 //   BM_SwallowSaveEachSwallow   the earlier road: the whole progression made into text
 //                               and set into the record on every swallow
 // Each prints the CPU time per swallow; the run ends with the ratio of the two.
+#include "bench/BenchGoal.h"
 #include "framework/event/QKEventDispatcher.h"
 #include "framework/record/FileRecord.h"
 #include "platform/kestle/Application.h"
@@ -125,7 +126,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& r : runs)
-            if (!r.error_occurred && r.iterations > 0 && r.run_type == Run::RT_Iteration)
+            if (bench_goal::isFigureRun(r))
                 cpu_[r.run_name.str()] = r.GetAdjustedCPUTime() * 1000.0 / kSwallowsPerSecond; // ms -> us
     }
     void Finalize() override {

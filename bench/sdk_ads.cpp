@@ -6,9 +6,11 @@
 //                         then the end of its frame (counters kept in memory only)
 //   BM_OpenAdvWithSaves   the same with the counter map saved as the SDK does it (at the
 //                         end of the frame of every 10th counted increment); goal 0.2 ms
+//                         of CPU a request ("cpu_us", "of_goal")
 //   BM_ShowListRebuild    the rebuild a remote-configuration change runs
 //   BM_CountedEventSave   one counted event (ten counters, one save) at ~1,000 entries;
 //                         the label gives the bytes written
+#include "bench/BenchGoal.h"
 #include "platform/kestle/Application.h"
 #include "platform/kestle/Engine.h"
 #include "platform/kestle/Log.h"
@@ -116,6 +118,7 @@ void runRequests(benchmark::State& state, bool saves) {
     if (!saves) exps.recordKey.clear();
     int i = 0, ok = 0;
     const Json data = {{"userData", "u"}};
+    bench_goal::CpuTimer cpu;
     for (auto _ : state) {
         QKAdvManager::Instance().openAdvForAdvId("s" + std::to_string(i++ % kSlots), data,
                                                  [&ok](const std::shared_ptr<QKAdvItem>& item) {
@@ -123,8 +126,10 @@ void runRequests(benchmark::State& state, bool saves) {
                                                  });
         world.engine->step(1.0f / 60.0f); // where the counters are written
     }
+    const double seconds = cpu.seconds();
     exps.recordKey = savedKey;
     if (ok != static_cast<int>(state.iterations())) state.SkipWithError("a request did not succeed");
+    if (saves) bench_goal::report(state, seconds, static_cast<double>(state.iterations()), 200.0);
     state.counters["entries"] = static_cast<double>(exps.expValueCache.size());
 }
 

@@ -7,6 +7,7 @@
 // is the same with every write of the whole queue (as before the journal). The
 // upload address is a closed port on 127.0.0.1: nothing leaves the machine and no step
 // waits on a network.
+#include "bench/BenchGoal.h"
 #include "platform/kestle/Application.h"
 #include "platform/kestle/Engine.h"
 #include "platform/kestle/Log.h"
@@ -160,9 +161,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& r : runs) {
-            if (r.error_occurred || r.iterations == 0) continue;
-            // With repetitions, the mean (reported after the single runs) is taken.
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "mean") continue;
+            if (!bench_goal::isFigureRun(r)) continue;
             const std::string name = r.run_name.str();
             const auto slash = name.rfind('/');
             if (slash == std::string::npos) continue;
@@ -177,8 +176,10 @@ public:
             if (none == byLength.end() || none->second.first <= 0 || none->second.second <= 0) continue;
             for (const auto& [queued, t] : byLength) {
                 if (queued == 0) continue;
-                std::printf("%s: round trip with %d queued / with none: %.2fx real time, %.2fx CPU time\n",
-                            bench.c_str(), queued, t.first / none->second.first, t.second / none->second.second);
+                std::printf("%s: round trip with %d queued / with none: %.2fx real time, %.2fx CPU time%s\n",
+                            bench.c_str(), queued, t.first / none->second.first, t.second / none->second.second,
+                            bench == "BM_PostTallisorRoundTrip" ? " (goal: at most 2x CPU)"
+                                                                : " (the whole queue rewritten, for comparison)");
             }
         }
     }

@@ -146,10 +146,14 @@ PackResult packFolder(const PackOptions& opt) {
         auto type = entryTypeForPath(addr);
         if (isJsonType(type, addr)) {
             auto doc = nlohmann::json::parse(data, nullptr, false);
-            if (type == kTypeText && endsWith(toLower(addr), ".json")) type = jsonEntryType(doc);
+            const bool jsonFile = endsWith(toLower(addr), ".json");
+            if (type == kTypeText && jsonFile) type = jsonEntryType(doc);
             if (doc.is_discarded()) {
                 if (type != kTypeText) res.warnings.push_back(addr + ": not valid JSON; packed without dependencies");
-            } else {
+            } else if (!(jsonFile && type == kTypeText)) {
+                // A data document (the configuration tables) is handed to the game as
+                // text: the addresses it holds are loaded when the game asks for them,
+                // not with the document.
                 std::vector<std::string> refs;
                 collectStrings(doc, refs);
                 for (auto& r : refs) {

@@ -8,7 +8,7 @@ class AssetBundleManagerTest : public ResFixture {};
 TEST_F(AssetBundleManagerTest, DependenciesLoadFirstAndReferenceCountsReleaseThem) {
     put("Game/res/tex.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x08", 24));
     put("Game/res/mat.json", R"({"shader": "plain"})");
-    put("Game/res/prop.json", R"({"material": "Assets/Game/res/mat.json", "texture": "Assets/Game/res/tex.png"})");
+    put("Game/res/prop.json", R"({"name": "prop", "children": [], "material": "Assets/Game/res/mat.json", "texture": "Assets/Game/res/tex.png"})");
     start();
     auto prop = fileOf("Assets/Game/res/prop.json"), mat = fileOf("Assets/Game/res/mat.json"), tex = fileOf("Assets/Game/res/tex.png");
 

@@ -97,10 +97,12 @@ TEST_F(BundlePacker, NamesBundlesByHashAndRecordsReferencedAssetsAsDependencies)
     put("Game/res/tex.png", "png-bytes");
     put("Game/res/mat.json", R"({"texture": "Assets/Game/res/tex.png"})");
     put("Game/res/prop.prefab", R"({"name": "prop", "components": [{"material": "Assets/Game/res/mat"}, "Assets/Game/res/tex.png"]})");
+    // A data document naming assets: they load when the game asks for them, not with it.
+    put("Game/cfg/tables.json", R"({"skin_db": {"601": {"prefab": "Assets/Game/res/prop.prefab", "icon": "Assets/Game/res/tex.png"}}})");
     put(".hidden/skip.txt", "not packed");
     auto r = pack();
-    ASSERT_EQ(r.bundles.size(), 4u); // three assets and the manifest
-    EXPECT_EQ(r.written, 4);
+    ASSERT_EQ(r.bundles.size(), 5u); // four assets and the manifest
+    EXPECT_EQ(r.written, 5);
 
     std::ifstream in(out / "StreamingAssets", std::ios::binary);
     std::stringstream ss;
@@ -113,9 +115,10 @@ TEST_F(BundlePacker, NamesBundlesByHashAndRecordsReferencedAssetsAsDependencies)
     auto manifest = AssetBundleManifest::parse(entries[0].data, err);
     ASSERT_TRUE(manifest) << err;
 
-    std::string prop, mat, tex;
+    std::string prop, mat, tex, tables;
     for (auto& n : manifest->GetAllAssetBundles()) {
         if (n.rfind("assets_game_res_prop_prefab_", 0) == 0) prop = n;
+        if (n.rfind("assets_game_cfg_tables_json_", 0) == 0) tables = n;
         if (n.rfind("assets_game_res_mat_json_", 0) == 0) mat = n;
         if (n.rfind("assets_game_res_tex_png_", 0) == 0) tex = n;
         // The name carries the hash of the file's bytes.
@@ -132,6 +135,8 @@ TEST_F(BundlePacker, NamesBundlesByHashAndRecordsReferencedAssetsAsDependencies)
     EXPECT_EQ(deps.size(), 2u); // mat (by its address without extension) and tex, each once
     EXPECT_NE(std::find(deps.begin(), deps.end(), mat), deps.end());
     EXPECT_NE(std::find(deps.begin(), deps.end(), tex), deps.end());
+    ASSERT_FALSE(tables.empty());
+    EXPECT_TRUE(manifest->GetAllDependencies(tables).empty());
 
     // A second pack rewrites nothing; a removed asset's bundle goes away.
     auto again = pack();
