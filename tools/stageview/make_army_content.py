@@ -96,11 +96,13 @@ def soldiers():
 
 
 def enemies(index):
-    """Three enemy units a little over 8 ahead of the landing row, facing the hole; more
-    health further into the series."""
+    """Three enemy units a little over 8 ahead of the landing row, facing the hole. The
+    first stage's are recruits that the first soldier alone can beat; later ones have
+    more health and strike harder."""
     out = []
     for k, x in enumerate((-2.5, 0.0, 2.5)):
-        stats = {"speed": 2.0, "maxHealth": 60 + 20 * k + 40 * index, "Attack": 6.0 + 2 * index,
+        health, attack = (10 + 5 * k, 1.0) if index == 0 else (40 + 20 * k + 30 * index, 4.0 + 2 * index)
+        stats = {"speed": 2.0, "maxHealth": health, "Attack": attack,
                  "checkRange": 5.0, "attackRange": 1.2, "cooldownTime": 1.0}
         out.append(unit("enemy%d" % (k + 1), True, stats, "#C03030", (x, 0, 10 + (k % 2)), rotation=180))
     return out

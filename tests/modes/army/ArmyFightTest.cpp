@@ -146,10 +146,15 @@ protected:
         ResLoader::OBJECT_CACHE[key] = ResObject{ResLoader::getAssetBundleNameByKey(general), std::make_shared<res::TemplateAsset>(t)};
         std::string cfg = config();
         const std::string rows = R"("stage_view_db": {)";
-        cfg.replace(cfg.find(rows), rows.size(),
-                    rows + R"("2301": {"id": "2301", "mode": 22, "currModeStageRealId": "1", "openYear": 2020, "openMonth": 1,)"
-                           R"( "openDay": 1, "prefabName": "Army_stage1", "showNextWordEatedPercent": 80,)"
-                           R"( "showNextStageEatedPercent": 100, "param1": ")" + general + R"(", "param2": 0, "param3": 250},)");
+        // The next view is preloaded while the first one is eaten.
+        std::string added;
+        for (int k : {1, 2})
+            added += R"(")" + std::to_string(2300 + k) + R"(": {"id": ")" + std::to_string(2300 + k) +
+                     R"(", "mode": 22, "currModeStageRealId": ")" + std::to_string(k) +
+                     R"(", "openYear": 2020, "openMonth": 1, "openDay": 1, "prefabName": "Army_stage)" +
+                     std::to_string(k) + R"(", "showNextWordEatedPercent": 80, "showNextStageEatedPercent": 60,)"
+                     R"( "param1": ")" + general + R"(", "param2": 0, "param3": 250},)";
+        cfg.replace(cfg.find(rows), rows.size(), rows + added);
         progress_test::loadConfig(cfg);
         mgrGame::usingModeId = 22;
         startStage();
@@ -230,6 +235,11 @@ TEST_F(ArmyView, TheBattleIsWonWhenEveryEnemyOfTheStageHasFallen) {
     send("MSG_FISH_BOSS_ACTIVEADSOLDIER");
     EXPECT_EQ(v->playerCount, 3);
     EXPECT_TRUE(v->adSoldierList[1]->getComponent<armyFight>()->IsStartFight);
+    // The next stage's view, loaded ahead, keeps its enemies out of this battle.
+    auto* next = stage->nextStageViewObject.get();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->name(), "Army_stage2");
+    for (auto* u : next->getComponentsInChildren<armyFight>()) EXPECT_FALSE(u->IsStartFight) << u->name();
     progress_test::MessageLog log({"MSG_FISH_BOSS_ISFIGHTINGOVER", "MSG_FISH_BOSS_CAN_MOVE", "GAME_STAGE_REFRESH"});
     const kestle::Handle<TheArmyFightScript> kept(v);
     int n = 0, enemies = -1, players = -1;
