@@ -67,10 +67,15 @@ void TheArmyFightScript::onViewStarted() {
     D::RegisterEvent("MSG_FISH_BOSS_ACTIVEADSOLDIER", this, [this](const std::any&) { activeAdSoldier(); });
     D::RegisterEvent("MSG_FISH_BOSS_PLAYERDIE", this, [this](const std::any&) { --playerCount; });
     D::RegisterEvent("MSG_FISH_BOSS_ENEMYDIE", this, [this](const std::any&) { --enemyCount; });
-    D::RegisterEvent("MSG_FISH_BOSS_CHANGELOOK", this, [this](const std::any&) {
-        if (!isStartFight) kestle::Log::info("army: the battle begins, " + std::to_string(playerCount) + " soldiers on the field");
-        isStartFight = true;
-    });
+    // The units' answer begins the battle; the fight control itself does too, so a
+    // field without a unit to answer is still decided.
+    D::RegisterEvent("MSG_FISH_BOSS_CHANGELOOK", this, [this](const std::any&) { beginBattle(); });
+    D::RegisterEvent("MSG_FISH_BOSS_STARTFIGHT", this, [this](const std::any&) { beginBattle(); });
+}
+
+void TheArmyFightScript::beginBattle() {
+    if (!isStartFight) kestle::Log::info("army: the battle begins, " + std::to_string(playerCount) + " soldiers on the field");
+    isStartFight = true;
 }
 
 void TheArmyFightScript::showButton() {

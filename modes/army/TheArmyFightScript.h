@@ -38,6 +38,7 @@ public:
     void onMsgAddSoldier(const std::any& d);
     void onMsgActiveSoldier(const std::any& d);
     void activeAdSoldier();
+    void beginBattle();
 
     // The view is the stage's current one: its units may fight.
     bool isFighting() const { return isViewStarted(); }

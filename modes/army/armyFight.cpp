@@ -168,8 +168,10 @@ armyFight* armyFight::nearestOpponent() const {
     armyFight* best = nullptr;
     float bestDist = std::numeric_limits<float>::max();
     const glm::vec3 at = transform().position();
+    // The opponents of this unit's own field (a view loaded ahead has units too).
+    const auto* field = getComponentInParent<TheArmyFightScript>();
     for (auto* u : enabledUnits()) {
-        if (!opposes(*u) || !u->isAlive() || !u->IsStartFight) continue;
+        if (!opposes(*u) || !u->isAlive() || u->getComponentInParent<TheArmyFightScript>() != field) continue;
         const float d = glm::length(u->transform().position() - at);
         if (d < bestDist) {
             bestDist = d;

@@ -9,7 +9,7 @@
 //   run    -> runs forward and searches checkRange over enemyLayers for a living unit
 //             of the other side (colliders there without a unit are skipped).
 // A unit never stands for ever: one that runs kSeekSeconds without seeing an opponent
-// takes the nearest fighting opponent on the field as its target, and a death whose
+// takes the nearest living opponent of its own field as its target, and a death whose
 // animation never reports its end is ended after kDeathSeconds, so the counts always
 // reach their end.
 #pragma once

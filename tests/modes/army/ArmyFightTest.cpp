@@ -268,3 +268,18 @@ TEST_F(ArmyView, StartingTheBattleWithoutSoldiersLosesAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ArmyView, AFieldWithoutAnyUnitIsStillDecidedByTheFightControl) {
+    toFight();
+    for (auto* u : viewObj()->getComponentsInChildren<armyFight>(true)) kestle::destroyImmediate(&u->gameObject());
+    progress_test::MessageLog log({"MSG_FISH_BOSS_ISFIGHTINGOVER", "MSG_FISH_BOSS_CHANGELOOK"});
+    send("MSG_FISH_BOSS_STARTFIGHT");
+    frames(3);
+    EXPECT_EQ(log.count("MSG_FISH_BOSS_CHANGELOOK"), 0u);
+    EXPECT_EQ(log.count("MSG_FISH_BOSS_ISFIGHTINGOVER"), 1u);
+    EXPECT_EQ(mgrGame::getCurrStageId(), 110001);
+}
+
+} // namespace
