@@ -131,6 +131,24 @@ TEST_F(ArmyUnits, DamageIsTruncatedAndALabelledUnitStopsAtZero) {
     EXPECT_TRUE(v->gameObject().activeSelf());
 }
 
+TEST_F(ArmyUnits, TheEnemyCountIsTheStagesOwn) {
+    std::string error;
+    auto t = kestle::Template::load("Assets/Game/res/stage/Army_stage1", &error);
+    ASSERT_TRUE(t) << error;
+    auto* holder = kestle::GameObject::create("holder");
+    holder->setActive(false);
+    made.push_back(holder);
+    auto* view = t->instantiate(holder);
+    ASSERT_TRUE(view);
+    auto* enemy = view->transform().find("army/enemy3");
+    ASSERT_TRUE(enemy);
+    kestle::destroyImmediate(&enemy->gameObject());
+    holder->setActive(true);
+    auto* v = view->getComponent<TheArmyFightScript>();
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->enemyCount, 2);
+}
+
 // --- the army view --------------------------------------------------------------------------
 
 class ArmyView : public modes_test::ModeViewFixture {
