@@ -121,6 +121,7 @@ void FishBossLevelViewScript::tryStart() {
     const int mode = mgrGame::usingModeId;
     if (mode == 26 || mode == 28) refreshHoleTimer(true);
     registerMessages();
+    onViewStarted();
     requestBoss();
 }
 

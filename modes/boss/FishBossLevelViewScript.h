@@ -17,7 +17,7 @@
 // Every difference between the modes comes from the current mode, not from the class:
 // the subclasses (SummerFishBossLevelViewScript and the others) only name the view's
 // variant. Subclasses that extend the start or the per-frame step run the base first;
-// the army fight overrides showButton and doFaild.
+// the army fight overrides showButton and adds its own start (onViewStarted).
 #pragma once
 #include "gameplay/stage/LevelViewScript.h"
 
@@ -119,6 +119,10 @@ protected:
     virtual void showFaildEnd(const std::function<void()>& close);
     // One thrown object counted (from its trigger message or its carrier's landing).
     void countHit(AttackEatObjectScript* hit);
+    // Called once, when the view has started as the stage's current view (after the
+    // base's registrations); a subclass adds its own there.
+    virtual void onViewStarted() {}
+    bool isViewStarted() const { return bStarted_; }
 
 private:
     void registerMessages();

@@ -14,7 +14,7 @@ namespace hole::test {
 
 // The script's run: its frames on the fixed clock (the replay runs a few more, which
 // only wait on the last stage's result panel).
-constexpr int kCommonModeScriptFrames = 75371;
+constexpr int kCommonModeScriptFrames = 75851;
 
 // What differs from the expected record, one line each; empty when it matches.
 inline std::string commonModeRecordDifferences(const kestle::Json& save) {
@@ -28,7 +28,7 @@ inline std::string commonModeRecordDifferences(const kestle::Json& save) {
     if (!money.is_object() || money.value("unit", "") != "G" || std::fabs(money.value("pirce", 0.0) - 45.484) > 1e-3)
         out += "money: " + money.dump() + ", not 45.484G\n";
     for (const auto& [dict, level] : {std::pair{"holeScaleLevelModeDict", 29}, std::pair{"holeCapatictyLevelModeDict", 19},
-                                      std::pair{"holeSpeedLevelModeDict", 12}})
+                                      std::pair{"holeSpeedLevelModeDict", 13}})
         if (at(dict) != kestle::Json(level))
             out += std::string(dict) + ": " + at(dict).dump() + ", not " + std::to_string(level) + "\n";
     return out;
