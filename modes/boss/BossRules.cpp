@@ -43,6 +43,11 @@ int throwCount(int n, const std::function<int(int, int)>& random) {
     return std::min(n, random(2, hi));
 }
 
+float signedOffset(int range, const std::function<int(int, int)>& random) {
+    const float r = float(random(0, range)) / 100.0f;
+    return random(1, 100) < 51 ? -r : r;
+}
+
 int dishesFor(int p) {
     if (p < 10) return 0;
     if (p < 60) return p / 10;

@@ -36,6 +36,10 @@ int hpPercent(float progressLeft);
 // 0 when n is 0 or less.
 int throwCount(int n, const std::function<int(int, int)>& random);
 
+// A throw's sideways offset: random(0, range) / 100, negative when random(1, 100) is
+// below 51.
+float signedOffset(int range, const std::function<int(int, int)>& random);
+
 // The new-year dinner dishes earned by a damage percentage (0 to 14).
 int dishesFor(int percent);
 

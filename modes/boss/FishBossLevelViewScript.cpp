@@ -74,11 +74,13 @@ void closingAction() {
     D::DispatchEvent("MSG_ADAPT_MODE_UI");
 }
 
+int randomInt(int a, int b) { return Tools::random(a, b); }
+
 // A random signed offset: 0..range / 100, negative half of the time.
-float signedOffset(int range) {
-    const float r = float(Tools::random(0, range)) / 100.0f;
-    return Tools::random(1, 100) < 51 ? -r : r;
-}
+float signedOffset(int range) { return boss::signedOffset(range, randomInt); }
+
+// The start sound of a throw by its eat type.
+void playThrowSound(int type) { mgrSound::playSoundById(type <= 1 ? "10201" : type == 2 ? "10202" : "10203"); }
 
 // The end dialog; without a dialog in this build the answer is given at once, so the
 // stage never hangs on a dialog nobody sees.
@@ -469,11 +471,14 @@ void FishBossLevelViewScript::onMsgItemAttack(const std::any& d) {
         kestle::Log::warning("boss: MSG_FISH_BOSS_ITEM_ATTACK without a throw record; ignored");
         return;
     }
-    if (!fishBossScript || bEnded_) return;
+    // A decided fight takes no more presses (mode 24 included, whose last attack decides).
+    if (!fishBossScript || bEnded_ || bAttackCompleted) return;
     startAttack(true);
     kestle::Log::info("boss: a throw of " + std::to_string(p->paramInt2) + " of eat type " + std::to_string(p->paramInt1));
     if (p->paramInt2 <= 0) return;
-    attackFishBoss(p->paramInt1, p->paramInt2, mgrGame::usingModeId == 28 && p->paramBool1);
+    const int mode = mgrGame::usingModeId;
+    if (mode == 24) return attackVerrinFishBoss(p->paramInt1, p->paramInt2, p->paramInt3, p->paramBool1, false);
+    attackFishBoss(p->paramInt1, p->paramInt2, mode == 28 && p->paramBool1);
 }
 
 void FishBossLevelViewScript::onMsgAdAttack() {
@@ -509,39 +514,80 @@ kestle::GameObject* FishBossLevelViewScript::takeThrown(int type, bool ad) {
     return e ? &e->gameObject() : nullptr;
 }
 
-void FishBossLevelViewScript::attackFishBoss(int type, int count, bool ad) {
-    auto* b = fishBossScript.get();
-    if (!b) return;
+kestle::GameObject* FishBossLevelViewScript::newCarrier() {
     auto* carrier = kestle::GameObject::create("attackCarrier", &gameObject());
     carrier->transform().setPosition(glm::vec3(0.0f));
+    return carrier;
+}
+
+AttackEatObjectScript* FishBossLevelViewScript::arm(kestle::GameObject& obj, int eatType) {
+    auto* hit = obj.addComponent<AttackEatObjectScript>();
+    hit->iEatType = eatType;
+    if (auto* rb = obj.getComponent<kestle::RigidBody>()) rb->setIsKinematic(true);
+    if (auto* mc = obj.getComponent<kestle::MeshCollider>()) mc->setIsTrigger(true);
+    return hit;
+}
+
+void FishBossLevelViewScript::attackFishBoss(int type, int count, bool ad) {
+    if (mgrGame::usingModeId == 26) return attackMainGameFishBoss(type, count, ad);
+    auto* b = fishBossScript.get();
+    if (!b) return;
+    auto* carrier = newCarrier();
     auto* s = stageRef.get();
-    const bool trail = mgrGame::usingModeId != 26;
     for (int i = 0; i < count; ++i) {
         auto* obj = takeThrown(type, ad);
         if (!obj) break;
         obj->setParent(carrier, true);
-        auto* hit = obj->addComponent<AttackEatObjectScript>();
-        hit->iEatType = ad ? type * kAdThrowFactor : type;
+        auto* hit = arm(*obj, ad ? type * kAdThrowFactor : type);
         auto& t = obj->transform();
         t.setLocalEulerAngles(t.localEulerAngles() + glm::vec3(40.0f, 0.0f, 0.0f));
         t.setPosition({signedOffset(type * 50), float(Tools::random(0, 3)), 0.0f});
         if (auto* e = obj->getComponent<EatableObjectScript>()) kestle::destroyImmediate(e);
         obj->setActive(true);
-        if (trail && s)
+        if (s)
             if (auto* p = s->getMoneyFlyParticleObject()) {
                 p->setParent(obj, false);
                 p->transform().setLocalPosition(glm::vec3(0.0f));
                 p->setActive(true);
                 hit->trialObject = kestle::Handle<kestle::GameObject>(p);
             }
-        if (auto* rb = obj->getComponent<kestle::RigidBody>()) rb->setIsKinematic(true);
-        if (auto* mc = obj->getComponent<kestle::MeshCollider>()) mc->setIsTrigger(true);
     }
+    flyCarrier(*carrier, type, ad);
+}
+
+void FishBossLevelViewScript::attackMainGameFishBoss(int type, int count, bool ad) {
+    auto* b = fishBossScript.get();
+    if (!b) return;
+    const size_t entry = ad ? 3 : size_t(std::clamp(type, 1, 3) - 1);
+    auto* tpl = entry < mainGameAttackObjList.size() ? mainGameAttackObjList[entry].get() : nullptr;
+    if (!tpl) kestle::Log::warning("boss: mainGameAttackObjList has no entry " + std::to_string(entry) + "; nothing thrown");
+    auto* carrier = newCarrier();
+    for (int i = 0; tpl && i < count; ++i) {
+        auto* obj = kestle::instantiate(*tpl, carrier, false);
+        auto* e = obj ? obj->getComponent<EatableObjectScript>() : nullptr;
+        if (!e) {
+            if (obj) kestle::destroyImmediate(obj);
+            kestle::Log::warning("boss: mainGameAttackObjList entry " + std::to_string(entry) + " is not swallowable");
+            break;
+        }
+        arm(*obj, ad ? type * kAdThrowFactor : type);
+        auto& t = obj->transform();
+        t.setLocalEulerAngles(t.localEulerAngles() - glm::vec3(40.0f, 0.0f, 0.0f));
+        t.setPosition({signedOffset(type * 80), float(Tools::random(0, 3)), 0.0f});
+        kestle::destroyImmediate(e);
+        obj->setActive(true);
+    }
+    flyCarrier(*carrier, type, ad);
+}
+
+void FishBossLevelViewScript::flyCarrier(kestle::GameObject& carrier, int type, bool ad) {
+    auto* b = fishBossScript.get();
+    if (!b) return;
     const glm::vec3 aim = b->attackPoint();
     const float d = ad ? 1.5f : float(type) * 0.6f + Tools::random();
-    auto& ct = carrier->transform();
+    auto& ct = carrier.transform();
     tween::localRotate(ct, {80.0f, 0.0f, 0.0f}, d)->setEase(tween::Ease::Linear);
-    kestle::Handle<kestle::GameObject> hc(carrier);
+    kestle::Handle<kestle::GameObject> hc(&carrier);
     Self self(this);
     tween::jump(ct, {signedOffset(50), aim.y + 1.0f, aim.z}, 3.0f, 1, d)->setEase(tween::Ease::Linear)->onComplete([self, hc] {
         auto* v = self.get();
@@ -552,7 +598,59 @@ void FishBossLevelViewScript::attackFishBoss(int type, int count, bool ad) {
             if (auto* hit = c->child(i)->getComponent<AttackEatObjectScript>()) v->countHit(hit);
         c->setActive(false);
     });
-    if (mgrGame::usingModeId != 28) mgrSound::playSoundById(type <= 1 ? "10201" : type == 2 ? "10202" : "10203");
+    if (mgrGame::usingModeId != 28) playThrowSound(type);
+}
+
+void FishBossLevelViewScript::attackVerrinFishBoss(int type, int count, int leftAttackCount, bool canDefeat, bool ad) {
+    if (leftAttackCount <= 0) {
+        kestle::Log::info("boss: no money attack left");
+        if (!canDefeat) doFaild();
+        return;
+    }
+    auto* b = fishBossScript.get();
+    if (!b || count <= 0) return;
+    auto* tpl = verrinAttackObject.get();
+    if (!tpl) kestle::Log::warning("boss: the view has no verrinAttackObject; the bills are not shown");
+    auto* carrier = newCarrier();
+    for (int i = 0; tpl && i < count; ++i) {
+        auto* obj = kestle::instantiate(*tpl, carrier, false);
+        if (!obj) break;
+        arm(*obj, type);
+        obj->transform().setPosition({0.0f, float(i) * 0.15f, float(i) * 2.0f});
+        if (auto* m = obj->getComponent<VerrinMoneyScript>()) kestle::destroyImmediate(m);
+        obj->setActive(true);
+    }
+    const float d = ad ? 1.5f : float(type) * 0.6f;
+    kestle::Handle<kestle::GameObject> hc(carrier);
+    Self self(this);
+    tween::move(carrier->transform(), b->attackPoint(), d)->setEase(tween::Ease::Linear)->onComplete(
+        [self, hc, leftAttackCount, canDefeat] {
+            auto* v = self.get();
+            auto* c = hc.get();
+            if (!v || !c || !c->activeSelf()) return;
+            mgrSound::playSoundById("10208");
+            for (int i = c->childCount() - 1; i >= 0; --i)
+                if (auto* hit = c->child(i)->getComponent<AttackEatObjectScript>()) v->onMsgVerrinFishBossAttacked(hit);
+            if (leftAttackCount == 1) {
+                if (canDefeat) v->doSuccess();
+                else v->doFaild();
+            }
+            if (auto* boss = v->fishBossScript.get()) {
+                auto& bt = boss->transform();
+                const float x = bt.localScale().x;
+                tween::scale(bt, x + 0.2f, 0.2f)->onComplete([hb = kestle::Handle<FishBossScript>(boss), x] {
+                    if (auto* o = hb.get()) tween::scale(o->transform(), x, 0.2f);
+                });
+            }
+            c->setActive(false);
+        });
+    playThrowSound(type);
+}
+
+void FishBossLevelViewScript::onMsgVerrinFishBossAttacked(AttackEatObjectScript* hit) {
+    if (!retireThrown(hit) || !bStartAttack || bAttackCompleted) return;
+    spawnHitEffect(hit->gameObject().transform().position());
+    setFishBossProgress(1.0f - float(effObjects.size()) / 100.0f);
 }
 
 void FishBossLevelViewScript::onMsgFishBossAttacked(const std::any& d) {
@@ -561,12 +659,11 @@ void FishBossLevelViewScript::onMsgFishBossAttacked(const std::any& d) {
         kestle::Log::warning("boss: FISH_BOSS_ATTACKED without a thrown object; ignored");
         return;
     }
-    if (mgrGame::usingModeId == 24) return;
     countHit(*hit);
 }
 
-void FishBossLevelViewScript::countHit(AttackEatObjectScript* hit) {
-    if (!hit || hit->isDestroyed() || !hit->gameObject().activeInHierarchy()) return;
+bool FishBossLevelViewScript::retireThrown(AttackEatObjectScript* hit) {
+    if (!hit || hit->isDestroyed() || !hit->gameObject().activeInHierarchy()) return false;
     auto& obj = hit->gameObject();
     tween::kill(obj.transform());
     obj.setActive(false);
@@ -574,7 +671,22 @@ void FishBossLevelViewScript::countHit(AttackEatObjectScript* hit) {
         if (auto* s = stageRef.get()) s->putbackMoneyFlyParticle(trail);
         hit->trialObject = {};
     }
-    if (!bStartAttack || bAttackCompleted) return;
+    return true;
+}
+
+void FishBossLevelViewScript::spawnHitEffect(const glm::vec3& at) {
+    auto* tpl = effectBompObject.get();
+    if (!tpl) return;
+    auto* eff = kestle::instantiate(*tpl, &gameObject(), false);
+    eff->transform().setPosition(at);
+    eff->setActive(true);
+    effObjects.emplace_back(eff);
+}
+
+void FishBossLevelViewScript::countHit(AttackEatObjectScript* hit) {
+    // Mode 24 counts its bills at their landing only (onMsgVerrinFishBossAttacked).
+    if (mgrGame::usingModeId == 24 || !retireThrown(hit) || !bStartAttack || bAttackCompleted) return;
+    auto& obj = hit->gameObject();
     const int mode = mgrGame::usingModeId;
     auto* b = fishBossScript.get();
     if (!b) return;
@@ -588,11 +700,8 @@ void FishBossLevelViewScript::countHit(AttackEatObjectScript* hit) {
     if (mode == 26 || mode == 28) {
         const size_t k = size_t(std::clamp(hit->iEatType - 1, 0, 3));
         mgrGame::playEffectByPath(hitEffList[k], 2.5f, at, 1.0f, "");
-    } else if (auto* tpl = effectBompObject.get()) {
-        auto* eff = kestle::instantiate(*tpl, &gameObject(), false);
-        eff->transform().setPosition(at);
-        eff->setActive(true);
-        effObjects.emplace_back(eff);
+    } else {
+        spawnHitEffect(at);
     }
     attackedEatedPoint += hit->iEatType;
     auto row = mgrGame::getStageViewDataByStageId(mgrGame::getCurrStageId());
@@ -643,7 +752,9 @@ void FishBossLevelViewScript::win() {
 }
 
 void FishBossLevelViewScript::onMsgNewYearDinnerCountOver() {
-    if (mgrGame::usingModeId != 28 || !fishBossScript || bAttackCompleted) return;
+    // Only a fight under way is decided: a late count-over of an earlier stage's controls
+    // finds the next view still in its eat phase.
+    if (mgrGame::usingModeId != 28 || !fishBossScript || !bFighting_ || bAttackCompleted) return;
     bAttackCompleted = true;
     if (fishBossScript->getShowedDishCount() < 14) doFaild();
     else doSuccess();
@@ -658,6 +769,8 @@ void FishBossLevelViewScript::doSuccess() {
     if (auto* s = stageRef.get()) s->bFishBossFighting = s->bForceCameraMoveToTarget = false;
     const int mode = mgrGame::usingModeId;
     if (mode != 28) mgrSound::playSoundById("10204");
+    // The best of mode 26 belongs to the stage just played, not to the next one.
+    playedShowingStageId_ = mgrGame::getShowingStageId();
     mgrGame::finishStage(mgrGame::getCurrStageId());
     kestle::Log::info("boss: won, stage " + std::to_string(mgrGame::getCurrStageId()) + " is next");
     showSuccessEnd(closingAction);
@@ -686,10 +799,17 @@ void FishBossLevelViewScript::showSuccessEnd(const std::function<void()>& close)
     const float eaten = hole ? hole->getEatedPercent() : 0.0f;
     if (mode == 26 || mode == 28) {
         if (mode == 26) {
-            if (hole) mgrGame::setStageMaxEnergy(mgrGame::getShowingStageId(), hole->getCurrStageEatedCount(), eaten);
+            if (hole) mgrGame::setStageMaxEnergy(playedShowingStageId_, hole->getCurrStageEatedCount(), eaten);
             GameStatistics::statisCommonEventOnce("123456");
         }
         boss_panels::openMainGameResult(int(std::floor(eaten)), close);
+        return;
+    }
+    if (mode == 24) {
+        D::DispatchEvent("MSG_VERRIN_GAME_SUC");
+        Timer::callLater(2.0f, [close] {
+            if (!ProgressPanels::openPanel(boss_panels::PANEL_PRIZE, PanelPrizeContext{0, close})) close();
+        });
         return;
     }
     Timer::callLater(0.0f, [mode, close] {

@@ -109,7 +109,17 @@ public:
 
     // The common throw: `count` objects of eat type `type` (an ad throw: new ad objects).
     // The ad attack throws through it too, so a mode with a throw of its own overrides it.
+    // Mode 26 passes everything on to attackMainGameFishBoss.
     virtual void attackFishBoss(int type, int count, bool ad);
+    // Mode 26: new copies of mainGameAttackObjList's entry for the type (entry 3 for an
+    // ad throw); the hole keeps its load.
+    void attackMainGameFishBoss(int type, int count, bool ad);
+    // Mode 24: a row of `count` money bills. leftAttackCount is the number of attacks left,
+    // this one included: the landing of the last one decides the fight (won when
+    // canDefeat), and a press with none left loses at once when the win is not allowed.
+    void attackVerrinFishBoss(int type, int count, int leftAttackCount, bool canDefeat, bool ad);
+    // A mode-24 bill counted at its landing: every bill takes 1 % off the boss.
+    void onMsgVerrinFishBossAttacked(AttackEatObjectScript* hit);
 
 protected:
     // The boss's walk per second in the current mode.
@@ -123,6 +133,17 @@ protected:
     // base's registrations); a subclass adds its own there.
     virtual void onViewStarted() {}
     bool isViewStarted() const { return bStarted_; }
+    // Hides a thrown object that has hit or landed and hands its trail back; false when
+    // it was gone or hidden already (each object counts once).
+    bool retireThrown(AttackEatObjectScript* hit);
+    // A new hit effect at `at`, kept in effObjects.
+    void spawnHitEffect(const glm::vec3& at);
+    // A new throw's carrier at the world origin, child of the view.
+    kestle::GameObject* newCarrier();
+    // Jumps a carrier at the boss and counts its children's hits when it lands.
+    void flyCarrier(kestle::GameObject& carrier, int type, bool ad);
+    // Gives a thrown object its AttackEatObjectScript and makes it fly without physics.
+    static AttackEatObjectScript* arm(kestle::GameObject& obj, int eatType);
 
 private:
     void registerMessages();
@@ -150,6 +171,7 @@ private:
     bool bFighting_ = false;
     bool bStarted_ = false;
     bool bSwallowWait_ = false; // mode 14: the beaten boss lies on the stage
+    int playedShowingStageId_ = 0; // the showing stage when the fight was won
 };
 
 class SummerFishBossLevelViewScript : public FishBossLevelViewScript {};

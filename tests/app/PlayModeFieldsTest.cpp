@@ -6,8 +6,10 @@
 // more-modes list and its first stage played along its lane and over the letters to the
 // next view (assets/input/play_donut_first_stage.json); and the boss fights of modes 14
 // and 20 played to a win (assets/input/play_fish_boss_win.json, play_summer_boss_win.json)
-// and mode 14 to a loss (play_fish_boss_loss.json). Each run ends 0; its log tells the
-// mode's road and the save it leaves holds the finished (or repeated) stage.
+// and mode 14 to a loss (play_fish_boss_loss.json); the boss variants of modes 24, 26
+// and 28 won and closed through the lucky chest (play_verrin_boss.json,
+// play_main_game_boss.json, play_new_year_dinner.json). Each run ends 0; its log tells
+// the mode's road and the save it leaves holds the finished (or repeated) stage.
 #include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -106,11 +108,27 @@ TEST_P(PlayBossFight, FromTheStartPageToTheEnd) {
     const auto save = hole::test::savedGame(data);
     ASSERT_FALSE(save.is_null()) << log;
     EXPECT_EQ(save["modeToStageIdDict"][r.mode], r.stageSaved) << save.dump();
+    // Mode 26 keeps the best of the stage played (the first), not of the next one.
+    if (std::string(r.mode) == "26") {
+        EXPECT_EQ(save["stageMaxEnergyDict"]["1"]["maxEnergyRatio"], 100.0) << save.dump();
+        EXPECT_FALSE(save["stageMaxEnergyDict"].contains("2")) << save.dump();
+    }
     fs::remove_all(data);
 }
 
 const std::vector<std::string> kWon = {"boss: the boss is beaten", "PanelResultSuccessInFishBoss: the reward 25K",
                                        "---> on_click_buttonOk", "boss: won", "---> on_click_button_yes"};
+
+// The lucky chest closes the variants' stage: a free box, then its button.
+const std::vector<std::string> kChest = {"打开:ui://prize/PanelPrize", "PanelPrize: free box pays",
+                                         "---> on_click_buttonOk"};
+
+// ... and the next stage's view places its boss.
+std::vector<std::string> variantRoad(std::vector<std::string> road, const char* nextBoss) {
+    road.insert(road.end(), kChest.begin(), kChest.end());
+    road.push_back(std::string("boss: ") + nextBoss + " placed");
+    return road;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, PlayBossFight,
@@ -120,7 +138,21 @@ INSTANTIATE_TEST_SUITE_P(
         BossRun{"play_fish_boss_loss.json", "FishBoss_stage1",
                 {"boss: the boss reached the hole", "boss: lost, stage 70001 again", "boss: 很遗憾！",
                  "---> on_click_button_yes"},
-                "14", "70001"}),
+                "14", "70001"},
+        // Mode 24: ten hits (power 1, all eaten) may win; the last one decides.
+        BossRun{"play_verrin_boss.json", "Verrin_stage1",
+                variantRoad({"boss: won, stage 120002 is next"}, "verrinBoss2"), "24", "120002"},
+        BossRun{"play_main_game_boss.json", "MainGame_stage1",
+                variantRoad({"boss: the boss is beaten", "boss: won, stage 130002 is next",
+                             "打开:ui://main/PanelResultMainGame"},
+                            "mainGameBoss2"),
+                "26", "130002"},
+        BossRun{"play_new_year_dinner.json", "NewYearDinner_stage1",
+                variantRoad({"boss: the boss is beaten", "boss: won, stage 140002 is next",
+                             "打开:ui://main/PanelResultMainGame"},
+                            // the mode's one view again
+                            "newYearDinnerBoss1"),
+                "28", "140002"}),
     [](const ::testing::TestParamInfo<BossRun>& i) {
         return std::string(i.param.script).substr(5, std::string(i.param.script).size() - 10);
     });

@@ -321,7 +321,7 @@ def panel_game_item():
         button("CC_buttonAttackNewYearDinner", 188, 760, "", visible=False),
         com("cc_comVerrinResultTip", 138, 400, 300, 100, visible=False),
         text("CC_labelClickShootTipNewYearDinner", 160, 680, "", 22),
-        com("cc_comMainGameCountDown", 238, 90, 100, 40, visible=False),
+        {"src": "ComMainGameCountDown", "name": "cc_comMainGameCountDown", "x": 238, "y": 90, "visible": False},
         com("cc_comAttemptInfo", 380, 90, 190, 40, visible=False),
         text("cc_labelAttemptCount", 390, 96, "", 20),
     ]
@@ -376,6 +376,9 @@ def pgame_items():
                             text("label", 4, 70, "", 16),
                             com("comPower", 70, 0, 30, 24, visible=False)]),
         com_fish_boss_info_item(),
+        # Mode 26's countdown ring: its fill drains with the clock.
+        {"name": "ComMainGameCountDown", "type": "component", "width": 100, "height": 40, "opaque": False,
+         "children": [image("circleProgress", 30, 0, 40, 40, fillMethod="radial360", fillAmount=1)]},
         titled_button_item("ButtonCountdown", 200, 64, "#3a7bd5",
                            [dict(text("label", 4, 40, "", 16), visible=False)]),
         titled_button_item("ButtonSetting", 76, 48, "#555555", []),

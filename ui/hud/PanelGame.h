@@ -281,9 +281,13 @@ public:
     // every refresh.
     bool adPointActive(const std::string& point);
 
-    // ---- displays of the boss-fight and mode HUDs ----------------------------------------
-    // (those HUDs are not built: each leaves its nodes as they are)
-    void refreshAttempInfo() {}
+    // ---- the main-game mode (26): attempts, camera distance, countdown ring ------------
+    void refreshAttempInfo();
+    // Flips the far camera view; the stage controller moves the camera.
+    void on_click_buttonChangeScaleView();
+    // Drains the countdown ring to targetPro in 20 steps of 0.05 s (a higher target is
+    // shown at once).
+    void refreshMainGameLeftTimeProgress(float targetPro);
     // ---- the shooter mode's unit buttons and kill counter (PanelGameShooter.cpp) -------
     // bIngoreCost: paid by a rewarded ad, nothing is charged.
     void refreshShootBtnsStatus();

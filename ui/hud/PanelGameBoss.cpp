@@ -18,6 +18,7 @@
 #include "framework/view/Director.h"
 #include "platform/kestle/Log.h"
 #include "platform/wexa/Controller.h"
+#include "platform/wexa/Image.h"
 #include "platform/wexa/Loader.h"
 #include "platform/wexa/Transition.h"
 #include "platform/wexa/Tween.h"
@@ -90,6 +91,7 @@ const std::map<std::string, void (PanelGame::*)()>& PanelGame::bossButtonClicks(
         {"buttonShowFightStart", &PanelGame::on_click_buttonShowFightStart},
         {"buttonAttackVerrin", &PanelGame::on_click_buttonAttackVerrin},
         {"buttonAttackNewYearDinner", &PanelGame::on_click_buttonAttackNewYearDinner},
+        {"buttonChangeScaleView", &PanelGame::on_click_buttonChangeScaleView},
     };
     return m;
 }
@@ -388,3 +390,34 @@ void PanelGame::onMsgDoNotShowFightUiPanel(const std::any&) {
 
 void PanelGame::onMsgisFishBossFighting(const std::any&) { isFishBossFight = true; }
 void PanelGame::onMsgisFishBossNotFighting(const std::any&) { isFishBossFight = false; }
+
+// --- the main-game mode -------------------------------------------------------------------
+
+void PanelGame::refreshAttempInfo() {
+    labelAttemptCount->setText("挑战次数：" + std::to_string(mgrGame::getStageAttemptCount(mgrGame::getShowingStageId())));
+}
+
+void PanelGame::on_click_buttonChangeScaleView() {
+    mgrGame::setBigScaleView(!mgrGame::getBigScaleView());
+    D::DispatchEvent("MSG_CHANGE_HOLE_SCALE_VIEW");
+    setController(buttonChangeScaleView, "state", mgrGame::getBigScaleView() ? 1 : 0);
+}
+
+void PanelGame::refreshMainGameLeftTimeProgress(float targetPro) {
+    auto* ring = dynamic_cast<wexa::Image*>(childOf(comMainGameCountDown, "circleProgress"));
+    if (!ring) return;
+    if (targetPro > ring->fillAmount()) {
+        ring->setFillAmount(targetPro);
+        return;
+    }
+    const float step = (ring->fillAmount() - targetPro) / 20.0f;
+    mainGameLeftTimeProTimer.stop();
+    mainGameLeftTimeProTimer = {};
+    mainGameLeftTimeProTimer = Timer::callLoop(0.05f, [this, ring, targetPro, step] {
+        ring->setFillAmount(ring->fillAmount() - step);
+        // Stops at the target: the ring is clamped at 0, so "below" could never come.
+        if (ring->fillAmount() > targetPro) return;
+        mainGameLeftTimeProTimer.stop();
+        mainGameLeftTimeProTimer = {};
+    }, timerOwner());
+}

@@ -1,12 +1,11 @@
 #include "ui/panels/PanelVipGift.h"
 
 #include "ui/panels/PanelGotNewSkin.h"
-#include "ui/panels/PanelItemGet.h"
+#include "ui/panels/boss/PanelResultSuccessInFishBoss.h"
 #include "ui/panels/mgrAlert.h"
 #include "ui/widgets/CustomVipGiftItem.h"
 
 #include "framework/config/db.h"
-#include "framework/const/ITEM_ID.h"
 #include "framework/event/QKEventDispatcher.h"
 #include "framework/utils/Tools.h"
 #include "framework/view/Director.h"
@@ -101,14 +100,12 @@ void PanelVipGift::getGift(int giftId) {
     }
     switch (row->rewardType) {
     case 3: {
-        ItemInfo info;
-        info.itemId = ITEM_ID::COIN;
-        info.count = row->rewardCount;
-        const int coins = row->rewardCount;
-        info.cb = [coins] {
-            if (mItem::Inst) mItem::Inst->addItem(ITEM_ID::COIN, coins, -1);
-        };
-        Director::openPanel<PanelItemGet>(info);
+        // The fish-boss result pays the coins, or twice as many after its video.
+        PanelResultSuccessInFishBossContext c;
+        c.bHideTitle = true;
+        c.moneyNum = row->rewardCount;
+        c.cb = [] {};
+        Director::openPanel<PanelResultSuccessInFishBoss>(c);
         break;
     }
     case 2:

@@ -1,5 +1,5 @@
 // The fish-boss fight in the desktop window: holegame --window with the input script
-// assets/input/play_fish_boss_win.json stopped during the fight (17 s: the eat phase
+// assets/input/play_fish_boss_win.json stopped during the fight (16.5 s: the eat phase
 // ended by the eat target, two throws made and landing). Its last frame shows the fight's controls as
 // a player sees them: the throw box with its buttons, the boss's hit-point bar, and the
 // start page's mode panel gone.
@@ -12,7 +12,7 @@ namespace {
 using namespace hole::test;
 using kestle::Json;
 
-constexpr int kFightFrames = 1020;
+constexpr int kFightFrames = 990;
 
 using BossFightWindowTest = AppWindowTest;
 

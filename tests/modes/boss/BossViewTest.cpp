@@ -1,9 +1,12 @@
 // The boss view played on the base stage with the generated FishBoss_stage1 and its boss
 // template: the eat-phase clock and its tips, the switch to the fight, a won fight (the
 // hits' damage, the ragdoll, the time-out of the swallow, one outcome), the boss's walk
-// and the loss at z 2, and a boss template that never comes. Then the boss actor's
-// ragdoll and dishes and the thrown object's contact rule.
+// and the loss at z 2, and a boss template that never comes. The variants on their first
+// generated views: mode 24's money throws and its last attack, mode 26's thrown copies,
+// mode 28's dish rule. Then the boss actor's ragdoll and dishes and the thrown object's
+// contact rule.
 #include "modes/boss/AttackEatObjectScript.h"
+#include "modes/boss/BossPanels.h"
 #include "modes/boss/FishBossLevelViewScript.h"
 #include "modes/boss/FishBossScript.h"
 
@@ -28,6 +31,7 @@
 
 #include <any>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,7 +39,7 @@ using D = QKEventDispatcher;
 using Param = mgrGame::CommonParamObjectStruct;
 
 std::string row(int mode, const std::string& view, const std::string& boss) {
-    const std::string id = mode == 14 ? "1501" : "2101";
+    const std::string id = mode == 14 ? "1501" : mode == 20 ? "2101" : std::to_string(mode * 100 + 1);
     return "\"" + id + "\": {\"id\": \"" + id + "\", \"mode\": " + std::to_string(mode) +
            ", \"currModeStageRealId\": \"1\", \"openYear\": 2020, \"openMonth\": 1, \"openDay\": 1, \"prefabName\": \"" +
            view + "\", \"showNextWordEatedPercent\": 80, \"showNextStageEatedPercent\": 100, \"param1\": \"" + boss +
@@ -58,6 +62,9 @@ protected:
         mgrDownload::startDownload();
         cacheBoss("Assets/Game/res/boss/fishBoss1");
         cacheBoss("Assets/Game/res/boss/chickenBoss1");
+        cacheBoss("Assets/Game/res/boss/verrinBoss1");
+        cacheBoss("Assets/Game/res/boss/mainGameBoss1");
+        cacheBoss("Assets/Game/res/boss/newYearDinnerBoss1");
     }
     void TearDown() override {
         ResLoader::OBJECT_CACHE.clear();
@@ -68,6 +75,14 @@ protected:
     // Mode 14 (or 20) on its first view, a 120 s clock.
     void play(int mode, const std::string& boss = "Assets/Game/res/boss/fishBoss1") {
         useModeWith(mode, row(mode, mode == 14 ? "FishBoss_stage1" : "Summer_stage1", boss));
+        startStage();
+        frames(10);
+    }
+    // A variant mode on its first view and boss.
+    void playVariant(int mode) {
+        const char* view = mode == 24 ? "Verrin_stage1" : mode == 26 ? "MainGame_stage1" : "NewYearDinner_stage1";
+        const char* boss = mode == 24 ? "verrinBoss1" : mode == 26 ? "mainGameBoss1" : "newYearDinnerBoss1";
+        useModeWith(mode, row(mode, view, std::string("Assets/Game/res/boss/") + boss));
         startStage();
         frames(10);
     }
@@ -105,6 +120,22 @@ protected:
         p.paramInt2 = count;
         D::DispatchEvent("MSG_FISH_BOSS_ITEM_ATTACK", p);
         frames(1);
+    }
+    // A press of mode 24's hit button: ten bills, `left` attacks left with this one.
+    void pressVerrin(int left, bool canDefeat) {
+        Param p;
+        p.paramInt1 = 1;
+        p.paramInt2 = 10;
+        p.paramInt3 = left;
+        p.paramBool1 = canDefeat;
+        D::DispatchEvent("MSG_FISH_BOSS_ITEM_ATTACK", p);
+        frames(1);
+    }
+    static int lastPercent(const progress_test::MessageLog& log) {
+        int last = -1;
+        for (size_t i = 0; i < log.names.size(); ++i)
+            if (log.names[i] == "FISH_BOSS_HP_PROGRESS_CHANGED") last = std::any_cast<Param>(log.payloads[i]).paramInt1;
+        return last;
     }
 };
 
@@ -282,6 +313,129 @@ TEST_F(BossView, AMistypedHitIsIgnoredAndOthersStillHearIt) {
     frames(1);
     EXPECT_EQ(other.count("FISH_BOSS_ATTACKED"), 1u);
     EXPECT_EQ(view()->attackedEatedPoint, 0);
+}
+
+// --- the variants of modes 24, 26 and 28 -------------------------------------------------------
+
+TEST_F(BossView, InModeTwentyFourEveryBillTakesOnePercentAndOnlyTheLastAttackDecides) {
+    playVariant(24);
+    const kestle::Handle<FishBossLevelViewScript> v(view());
+    ASSERT_TRUE(v) << viewName();
+    ASSERT_TRUE(v->fishBossScript);
+    progress_test::MessageLog log({"FISH_BOSS_HP_PROGRESS_CHANGED", "MSG_VERRIN_GAME_SUC", "MSG_VERRIN_GAME_FAIL",
+                                   "GAME_STAGE_REFRESH"});
+    const int stage = mgrGame::getCurrStageId();
+    toFight();
+    const int held = hole()->getEatedObjectCountByType(1);
+    pressVerrin(3, false);
+    frames(60); // a bill row lands in 0.6 s
+    EXPECT_EQ(lastPercent(log), 90);
+    EXPECT_EQ(hole()->getEatedObjectCountByType(1), held); // bills, not the load
+    EXPECT_NEAR(v->fishBossScript->transform().position().z, 16.65f, 1e-3f); // no walk, no knock-back
+    pressVerrin(2, false);
+    frames(60);
+    EXPECT_EQ(lastPercent(log), 80);
+    EXPECT_FALSE(v->isDecided());
+    pressVerrin(1, false);
+    frames(60);
+    EXPECT_EQ(lastPercent(log), 70);
+    EXPECT_EQ(log.count("MSG_VERRIN_GAME_FAIL"), 1u);
+    EXPECT_EQ(mgrGame::getCurrStageId(), stage); // reset, not advanced
+    // The decided fight takes no later press: nothing thrown, nothing won.
+    if (v) {
+        EXPECT_TRUE(v->isDecided());
+        pressVerrin(1, true);
+        frames(60);
+    }
+    EXPECT_EQ(lastPercent(log), 70);
+    EXPECT_EQ(log.count("MSG_VERRIN_GAME_SUC"), 0u);
+    EXPECT_EQ(mgrGame::getCurrStageId(), stage);
+    wait(2.5f); // the result panel is not registered: the stage closes at once
+    EXPECT_EQ(log.count("GAME_STAGE_REFRESH"), 1u);
+}
+
+TEST_F(BossView, InModeTwentyFourTheLastAttackWinsWhenAllowedAndNoneLeftLosesAtOnce) {
+    std::vector<std::string> opened;
+    ProgressPanels::registerPanel(boss_panels::PANEL_PRIZE, [&](std::any c) {
+        opened.push_back("prize");
+        std::any_cast<PanelPrizeContext>(c).callback();
+    });
+    struct Case { int left; bool canDefeat; bool won; };
+    for (const Case& c : {Case{1, true, true}, Case{0, false, false}}) {
+        SCOPED_TRACE(c.left);
+        opened.clear();
+        playVariant(24);
+        ASSERT_TRUE(view()) << viewName();
+        const int stage = mgrGame::getCurrStageId();
+        progress_test::MessageLog log({"MSG_VERRIN_GAME_SUC", "MSG_VERRIN_GAME_FAIL", "GAME_STAGE_REFRESH"});
+        toFight();
+        pressVerrin(c.left, c.canDefeat);
+        frames(c.left == 0 ? 2 : 60);
+        EXPECT_EQ(log.count("MSG_VERRIN_GAME_SUC"), c.won ? 1u : 0u);
+        EXPECT_EQ(log.count("MSG_VERRIN_GAME_FAIL"), c.won ? 0u : 1u);
+        EXPECT_EQ(mgrGame::getCurrStageId(), c.won ? stage + 1 : stage);
+        wait(2.5f); // the lucky chest (won) or the result panel opens 2 s later
+        EXPECT_EQ(opened.size(), c.won ? 1u : 0u);
+        EXPECT_EQ(log.count("GAME_STAGE_REFRESH"), 1u);
+        kestle::destroyImmediate(stageObj);
+        stageObj = nullptr;
+    }
+}
+
+TEST_F(BossView, InModeTwentySixTheThrowsAreNewCopiesAndTheHoleKeepsItsLoad) {
+    playVariant(26);
+    auto* v = view();
+    ASSERT_TRUE(v) << viewName();
+    ASSERT_EQ(v->mainGameAttackObjList.size(), 4u);
+    ASSERT_TRUE(v->fishBossScript);
+    EXPECT_NEAR(v->fishBossOriginPos.z, 20.65f, 1e-3f);
+    toFight();
+    const int held = hole()->getEatedObjectCountByType(1);
+    ASSERT_GT(held, 0);
+    throwObjects(2, 3); // the hole holds no type 2: the copies fly all the same
+    frames(120);
+    EXPECT_EQ(hole()->getEatedObjectCountByType(1), held);
+    EXPECT_EQ(v->attackedEatedPoint, 6);
+    // The boss walks at 1 a second, 8 once the controls have no throws left.
+    auto& boss = v->fishBossScript->transform();
+    float z = boss.position().z;
+    frames(60);
+    EXPECT_NEAR(z - boss.position().z, 1.0f, 0.05f);
+    D::DispatchEvent("MSG_ATTACK_FISH_COUNT_OVER");
+    frames(1);
+    z = boss.position().z;
+    frames(30);
+    EXPECT_NEAR(z - boss.position().z, 4.0f, 0.2f);
+}
+
+TEST_F(BossView, InModeTwentyEightTheDishRuleDecidesWhenTheThrowsRunOutUnlessTheDamageDidFirst) {
+    struct Case { int thrown; bool won; };
+    for (const Case& c : {Case{14, false}, Case{18, true}}) {
+        SCOPED_TRACE(c.thrown);
+        playVariant(28);
+        const kestle::Handle<FishBossLevelViewScript> v(view());
+        ASSERT_TRUE(v) << viewName();
+        const int stage = mgrGame::getCurrStageId();
+        progress_test::MessageLog log({"GAME_STAGE_REFRESH", "MSG_FISH_BOSS_ATTACK_COMPLETED"});
+        toFight();
+        ASSERT_TRUE(v->fishBossScript);
+        ASSERT_EQ(v->fishBossScript->newYearDinnerResultDishObjList.size(), 14u);
+        throwObjects(1, c.thrown);
+        frames(120);
+        // 14 of 15 hit points: 93 % damage, 12 dishes; all 18: every dish.
+        EXPECT_EQ(v->fishBossScript->getShowedDishCount(), c.won ? 14 : 12);
+        EXPECT_NEAR(v->fishBossScript->transform().position().z, 16.65f, 1e-3f); // no walk in mode 28
+        D::DispatchEvent("MSG_NEW_YEAR_DINNER_ATTACK_COUNT_OVER");
+        wait(4.0f); // the beaten boss sinks for 3.5 s
+        EXPECT_EQ(mgrGame::getCurrStageId(), c.won ? stage + 1 : stage);
+        EXPECT_EQ(log.count("GAME_STAGE_REFRESH"), 1u);
+        EXPECT_EQ(log.count("MSG_FISH_BOSS_ATTACK_COMPLETED"), c.won ? 1u : 0u);
+        D::DispatchEvent("MSG_NEW_YEAR_DINNER_ATTACK_COUNT_OVER");
+        frames(5);
+        EXPECT_EQ(log.count("GAME_STAGE_REFRESH"), 1u);
+        kestle::destroyImmediate(stageObj);
+        stageObj = nullptr;
+    }
 }
 
 // --- the boss actor and the thrown object ----------------------------------------------------

@@ -1,6 +1,8 @@
 // The main game panel's boss-fight controls: the clock text, the throw buttons made from
 // the attack record (each press throws its random share and counts down), the count-over
-// message, the hit-point bar, and the fish-boss result opened once per fight.
+// message, the hit-point bar, and the fish-boss result opened once per fight; mode 24's
+// hit button, mode 28's one button over the three types; mode 26's attempt counter,
+// camera-distance switch and countdown ring.
 #include "tests/ui/hud/HudFixture.h"
 
 #include "modes/boss/BossPanels.h"
@@ -10,6 +12,10 @@
 #include "framework/event/QKEventDispatcher.h"
 #include "framework/utils/Tools.h"
 #include "platform/wexa/Controller.h"
+#include "platform/wexa/Image.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace hud_test {
 namespace {
@@ -99,6 +105,94 @@ TEST_F(BossControls, TheFishBossResultOpensOncePerFight) {
     showControls(3, 0, 0);
     hp(0);
     EXPECT_EQ(results, 2);
+}
+
+TEST_F(BossControls, TheModeTwentyFourHitButtonPostsItsAttacksLeftAndHidesAfterTheLast) {
+    mgrGame::setUsingModeId(24);
+    frames(2);
+    struct Case { float eaten; int hits; bool canDefeat; };
+    // Power 1 at level 0: floor(eaten / 10), at least 1 when something was eaten.
+    for (const Case& c : {Case{99.0f, 9, false}, Case{100.0f, 10, true}, Case{1.0f, 1, false}}) {
+        SCOPED_TRACE(c.eaten);
+        showControls(18, 0, 0);
+        EXPECT_FALSE(panel->comFishBossAttack->visible());
+        EXPECT_TRUE(panel->buttonAttackVerrin->visible());
+        D::DispatchEvent("MSG_VERRIN_FISH_BOSS_SHOW_ATTACK_UI", c.eaten);
+        frames(1);
+        EXPECT_EQ(panel->canHitVerrinCount, c.hits);
+        EXPECT_EQ(panel->canDefeatVerrin, c.canDefeat);
+        progress_test::MessageLog log({"MSG_FISH_BOSS_ITEM_ATTACK"});
+        for (int i = 0; i < c.hits + 2; ++i) panel->on_click_buttonAttackVerrin();
+        frames(1);
+        // Taps after the last are ignored: the button and its tip are hidden.
+        ASSERT_EQ(log.count("MSG_FISH_BOSS_ITEM_ATTACK"), size_t(c.hits));
+        const auto last = std::any_cast<Param>(log.payloads.back());
+        EXPECT_EQ(last.paramInt1, 1);
+        EXPECT_EQ(last.paramInt2, 10);
+        EXPECT_EQ(last.paramInt3, 1);
+        EXPECT_EQ(last.paramBool1, c.canDefeat);
+        EXPECT_FALSE(panel->buttonAttackVerrin->visible());
+        EXPECT_FALSE(panel->comClickShootTip->visible());
+    }
+}
+
+TEST_F(BossControls, TheDinnerButtonSpendsTheTypesInOrderThenReportsTheCountOver) {
+    mgrGame::setUsingModeId(28);
+    frames(2);
+    showControls(4, 0, 7);
+    EXPECT_TRUE(panel->buttonAttackNewYearDinner->visible());
+    progress_test::MessageLog log({"MSG_FISH_BOSS_ITEM_ATTACK", "MSG_NEW_YEAR_DINNER_ATTACK_COUNT_OVER"});
+    std::vector<int> types;
+    for (int i = 0; i < 20 && panel->labelClickShootTipNewYearDinner->visible(); ++i) {
+        panel->on_click_buttonAttackNewYearDinner();
+        frames(1);
+        types.push_back(std::any_cast<Param>(log.payloads.back()).paramInt1);
+    }
+    ASSERT_FALSE(types.empty());
+    // Type 1 until it is spent, then type 3; never type 2, which holds none.
+    const auto firstThree = std::find(types.begin(), types.end(), 3);
+    EXPECT_TRUE(std::all_of(types.begin(), firstThree, [](int t) { return t == 1; }));
+    EXPECT_TRUE(std::all_of(firstThree, types.end(), [](int t) { return t == 3; }));
+    EXPECT_NE(firstThree, types.end());
+    EXPECT_FALSE(panel->buttonAttackNewYearDinner->visible());
+    EXPECT_EQ(log.count("MSG_NEW_YEAR_DINNER_ATTACK_COUNT_OVER"), 0u);
+    seconds(2.1f);
+    EXPECT_EQ(log.count("MSG_NEW_YEAR_DINNER_ATTACK_COUNT_OVER"), 1u);
+    // Controls that arrive with nothing to throw report the count-over at once.
+    showControls(0, 0, 0);
+    frames(1);
+    EXPECT_EQ(log.count("MSG_NEW_YEAR_DINNER_ATTACK_COUNT_OVER"), 2u);
+}
+
+TEST_F(BossControls, TheMainGameCountsAttemptsSwitchesTheCameraViewAndDrainsItsRing) {
+    mgrGame::setUsingModeId(26);
+    frames(2);
+    mgrGame::addStageAttemptCount(mgrGame::getShowingStageId(), 2);
+    panel->refreshAttempInfo();
+    EXPECT_EQ(panel->labelAttemptCount->text(), "挑战次数：2");
+
+    mgrGame::setBigScaleView(false);
+    progress_test::MessageLog log({"MSG_CHANGE_HOLE_SCALE_VIEW"});
+    panel->on_click_buttonChangeScaleView();
+    frames(1);
+    EXPECT_TRUE(mgrGame::getBigScaleView());
+    EXPECT_EQ(log.count("MSG_CHANGE_HOLE_SCALE_VIEW"), 1u);
+    EXPECT_EQ(panel->buttonChangeScaleView->getController("state")->selectedIndex(), 1);
+    panel->on_click_buttonChangeScaleView();
+    EXPECT_FALSE(mgrGame::getBigScaleView());
+    EXPECT_EQ(panel->buttonChangeScaleView->getController("state")->selectedIndex(), 0);
+
+    auto* ring = dynamic_cast<wexa::Image*>(panel->comMainGameCountDown->getChild("circleProgress"));
+    ASSERT_TRUE(ring);
+    ring->setFillAmount(1.0f);
+    panel->refreshMainGameLeftTimeProgress(0.0f); // drained to 0 in 20 steps of 0.05 s
+    seconds(0.52f);
+    EXPECT_NEAR(ring->fillAmount(), 0.5f, 0.06f);
+    seconds(0.6f);
+    EXPECT_NEAR(ring->fillAmount(), 0.0f, 1e-4f);
+    EXPECT_FALSE(panel->mainGameLeftTimeProTimer.isRunning());
+    panel->refreshMainGameLeftTimeProgress(0.8f); // higher: shown at once
+    EXPECT_FLOAT_EQ(ring->fillAmount(), 0.8f);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "ui/panels/PanelDialog.h"
 #include "ui/panels/PanelGotNewSkin.h"
-#include "ui/panels/PanelItemGet.h"
+#include "ui/panels/boss/PanelResultSuccessInFishBoss.h"
 #include "ui/panels/PanelVipGift.h"
 #include "ui/widgets/CustomVipGiftItem.h"
 
@@ -127,12 +127,17 @@ TEST_F(VipGiftPanelTest, TimeAndCoinGiftsPayThroughTheirDialogs) {
     EXPECT_EQ(bus.payload<int>("MSG_MAIN_GAME_ADD_FOREVER_TIME"), 2);
     dialog->close(true);
 
+    // Coins: the fish-boss result without its title pays them (the main game's way).
+    mgrGame::usingModeId = 26;
     watchFor(*p, 3);
-    auto got = Director::findPanel<PanelItemGet>();
+    auto got = Director::findPanel<PanelResultSuccessInFishBoss>();
     ASSERT_NE(got, nullptr);
     runFrames(30);
+    ASSERT_TRUE(got->ctx);
+    EXPECT_TRUE(got->ctx->bHideTitle);
+    EXPECT_EQ(got->labelRewardNum->text(), "500");
     const int coins = amount("2");
-    ASSERT_TRUE(wexa::input::click(*got->buttonYes));
+    ASSERT_TRUE(wexa::input::click(*got->buttonOk));
     EXPECT_EQ(amount("2"), coins + 500);
 }
 
