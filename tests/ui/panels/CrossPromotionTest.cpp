@@ -6,6 +6,7 @@
 #include "tests/ui/hud/DemoChannelTap.h"
 
 #include "ui/panels/PanelTryToPlay.h"
+#include "ui/panels/ViewIconHutuiWechat.h"
 #include "ui/panels/ViewJumpGameSingle.h"
 #include "ui/widgets/CustomTryPlayWechat.h"
 
@@ -166,6 +167,14 @@ TEST_F(CrossPromotionTest, SingleIconShowsTheLastNonEmptyListAndAsksAgainAfterEa
     v->dispose();
     runFrames(300);
     EXPECT_EQ(demo->count("/c/openJump"), 3u);
+
+    // The package's other icon view builds from its empty item.
+    auto other = std::make_shared<ViewIconHutuiWechat>();
+    Director::getDialogLayer()->addChild(other);
+    other->create();
+    for (int i = 0; i < 60 && !other->isLoaded(); ++i) step();
+    EXPECT_TRUE(other->isLoaded());
+    other->dispose();
 }
 
 } // namespace
