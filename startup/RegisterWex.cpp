@@ -17,6 +17,7 @@
 #include "ui/widgets/CustomMode19ExpProgress.h"
 #include "ui/widgets/CustomMode19Score.h"
 #include "ui/widgets/CustomNewSkinShopItem.h"
+#include "ui/widgets/CustomTryPlayWechat.h"
 #include "ui/widgets/CustomVipGiftItem.h"
 
 #if HOLE_DEBUG_TOOLS
@@ -25,15 +26,16 @@
 #include "platform/kestle/Log.h"
 #include "platform/wexa/Factory.h"
 
-// The widget classes of these items are built with the screens that use them; until a
-// class exists its item is built as a plain component, which is what an unbound item
-// gets. Each new widget class adds its wexa::Factory::bind line to registerClass.
+// The items this build binds to widget classes. The "debug" package's property widgets
+// come only with the developer tools, so a build without them binds 20 of the 26.
 const std::vector<std::string>& RegisterWex::boundItems() {
     static const std::vector<std::string> items = {
         "ui://base/CustomDiamondBarMain",   "ui://base/CustomEnergyBar",         "ui://base/CustomGoldBarMain",
         "ui://channel/CustomInviteRewardItem", "ui://channel/CustomTryPlayWechat",
+#if HOLE_DEBUG_TOOLS
         "ui://debug/CustomEditorCheckBox",  "ui://debug/CustomEditorColor",      "ui://debug/CustomEditorInput",
         "ui://debug/CustomEditorOption",    "ui://debug/CustomEditorSlider",     "ui://debug/CustomEditorTextrue",
+#endif
         "ui://main/CustomItemDailyQuest",   "ui://main/CustomItemDogHouse",      "ui://main/CustomItemRecruit",
         "ui://main/CustomItemShop",         "ui://main/CustomMaskLoader",
         "ui://pgame/CustomJoyStick",        "ui://pgame/CustomMode18ExpProgress", "ui://pgame/CustomMode18Score",
@@ -57,8 +59,10 @@ void RegisterWex::registerClass() {
     wexa::Factory::bind<CustomItemSign>(CustomItemSign::URL);
     wexa::Factory::bind<CustomItemSignLarge>(CustomItemSignLarge::URL);
     wexa::Factory::bind<CustomVipGiftItem>(CustomVipGiftItem::URL);
-    // The invitation goal of the invite-reward list.
+    // The invitation goal of the invite-reward list and the game of the reward
+    // cross-promotion list.
     wexa::Factory::bind<CustomInviteRewardItem>(CustomInviteRewardItem::URL);
+    wexa::Factory::bind<CustomTryPlayWechat>(CustomTryPlayWechat::URL);
     // The list entries of the daily-quest, kennel and recruit screens that "main" carries
     // (its upgrade entry stays unbound).
     wexa::Factory::bind<CustomItemDailyQuest>(CustomItemDailyQuest::URL);

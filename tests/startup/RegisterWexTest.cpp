@@ -26,9 +26,13 @@ TEST_F(EngineTest, RegisterWexBindsTheWidgetClassesOfTheirItems) {
                             "ui://pgame/CustomMode19ExpProgress", "ui://pgame/CustomMode19EnergyProgress",
                             "ui://pgame/CustomMode19Score", "ui://main/CustomMaskLoader",
                             "ui://channel/CustomInviteRewardItem", "ui://main/CustomItemDailyQuest",
-                            "ui://main/CustomItemDogHouse", "ui://main/CustomItemRecruit"})
+                            "ui://main/CustomItemDogHouse", "ui://main/CustomItemRecruit",
+                            "ui://channel/CustomTryPlayWechat"})
         EXPECT_TRUE(wexa::Factory::creatorFor(url)) << url;
-    for (const char* url : {"ui://base/CustomSourceBar", "ui://main/CustomScoreBar", "ui://main/CustomRaidBar"})
+    for (const auto& url : RegisterWex::boundItems()) EXPECT_TRUE(wexa::Factory::creatorFor(url)) << url;
+    EXPECT_EQ(RegisterWex::boundItems().size(), HOLE_DEBUG_TOOLS ? 26u : 20u);
+    for (const char* url : {"ui://base/CustomSourceBar", "ui://main/CustomScoreBar", "ui://main/CustomRaidBar",
+                            "ui://main/CustomItemUpgrade"})
         EXPECT_FALSE(wexa::Factory::creatorFor(url)) << url;
     ASSERT_NE(wexa::Package::addPackage("Assets/Game/wexa/pgame/pgame"), nullptr);
     auto node = wexa::Package::createObjectFromURL("ui://pgame/CustomJoyStick");

@@ -4,11 +4,18 @@
 - PanelInviteReward, the list of invitation goals, and its list item CustomInviteRewardItem
   (controller "c1": goal not reached, reward to take, reward taken);
 - PanelLaunchReward, the side-bar reward with the eleven title artworks;
+- PanelLocalBanner (its strip LocalBannerStrip) and PanelLocalInterstitial, the game-drawn
+  native ads;
+- PanelTryToPlay, the reward cross-promotion list, with its entry CustomTryPlayWechat, the
+  single cross-promotion icon ViewJumpGameSingle and the empty ViewIconHutuiWechat;
+- the channel apps' guides and more-games panels: PanelFindMeBaidu, PanelFindMeDouyin,
+  PanelFindmeToutiao, PanelFindMeWeixin, PanelAddToDesktopDouyin, PanelFriendHutui,
+  PanelMoreGameOppo and PanelMoreGameOppoDown;
 
 and in the package "main" (assets/Game/wexa/main/main_wex.bytes) the video share panel
 PanelShare (controller "time"; its picture holder is main's CustomMaskLoader) and the
-list entries of the daily-quest, kennel and recruit screens: CustomItemDailyQuest,
-CustomItemDogHouse and CustomItemRecruit.
+list entries of the daily-quest, kennel, recruit and upgrade screens: CustomItemDailyQuest,
+CustomItemDogHouse, CustomItemRecruit and CustomItemUpgrade.
 
 Items of the same name are replaced in place and new ones go at the end, so the items
 written by hand (the privacy panels) stay. The node helpers and the writer are those of
@@ -93,6 +100,152 @@ ITEMS = sized_buttons([(60, 60), (130, 52), (250, 72)]) + [
 ]
 
 
+# ---- game-drawn native ads ---------------------------------------------------------------------
+
+
+def ad_nodes(x, y, w):
+    """The picture, the default picture with its description, and the three texts."""
+    # They let taps through to the click areas beneath.
+    off = {"touchable": False}
+    return [
+        loader("cc_spriteDefaultAdvIcon", x, y, 100, 100, visible=False, **off),
+        text("cc_labelDefaultAdvDesc", x + 110, y, "", 20, w=w - 230, visible=False, **off),
+        loader("cc_advIcon", x, y, 100, 100, **off),
+        text("cc_advTitle", x + 110, y, "", 24, w=w - 230, **off),
+        text("cc_advDesc", x + 110, y + 36, "", 20, w=w - 230, color="#666666", **off),
+        text("cc_advOrigin", x + 110, y + 70, "", 16, w=w - 230, color="#999999", **off),
+    ]
+
+
+def area(w, h):
+    """The name of the see-through click area of that size."""
+    return "AdClickArea%dx%d" % (w, h)
+
+
+def local_banner_strip():
+    w, h = W, 140
+    return {
+        "name": "LocalBannerStrip", "type": "component", "width": w, "height": h,
+        "children": [graph("bg", 0, 0, w, h, "#ffffff"),
+                     button("cc_buttonPanel", 0, 0, "", src=area(W, 140))] + ad_nodes(20, 20, w) + [
+            button("CC_btnClick", w - 120, 44, "查看", src=sized(100, 52)),
+            button("cc_button_close", w - 40, 0, "X", src=sized(40, 40)),
+        ],
+    }
+
+
+def panel_local_banner():
+    return {
+        "name": "PanelLocalBanner", "type": "component", "width": W, "height": H,
+        "children": [
+            button("cc_buttonFull", 0, 0, "", src=area(W, H)),
+            {"src": "LocalBannerStrip", "name": "CC_comBanner", "x": 0, "y": H - 140},
+        ],
+    }
+
+
+def panel_local_interstitial():
+    x, y, w = 48, 300, 480
+    return {
+        "name": "PanelLocalInterstitial", "type": "component", "width": W, "height": H,
+        "children": [
+            graph("bg", x, y, w, 360, "#ffffff", touchable=False),
+            button("cc_buttonPanel", x, y, "", src=area(480, 360)),
+            button("cc_buttonPanelSmall", x + 20, y + 20, "", src=area(440, 140)),
+        ] + ad_nodes(x + 20, y + 20, w) + [
+            # SCREEN mode: a tap anywhere but on the two buttons above it counts.
+            button("cc_buttonFull", 0, 0, "", src=area(W, H)),
+            button("cc_btnClick", x + 140, y + 260, "查看详情", src=sized(200, 64)),
+            button("cc_button_close", x + w - 60, y, "X", src=sized(60, 60)),
+        ],
+    }
+
+
+# ---- cross-promotion -----------------------------------------------------------------------
+
+
+def custom_try_play_wechat():
+    w, h = 150, 190
+    return {
+        "name": "CustomTryPlayWechat", "type": "component", "width": w, "height": h,
+        "children": [
+            graph("bg", 0, 0, w, h, "#fff3d6"),
+            loader("CC_loaderIcon", 15, 10, 120, 120),
+            {"kind": "group", "name": "CC_groupReward", "x": 15, "y": 140},
+        ] + image("CC_loaderItemIcon", 15, 140, 40, 40, color="#ffd24a") + [
+            text("CC_labelItemAmount", 60, 148, "0", 22, w=75),
+        ],
+    }
+
+
+def panel_try_to_play():
+    return {
+        "name": "PanelTryToPlay", "type": "component", "width": W, "height": H,
+        "children": [
+            graph("bg", 28, 160, 520, 700, "#3b2a5a"),
+            text("title", 28, 180, "有奖互推", 34, w=520, color="#ffffff"),
+            button("cc_button_close", 478, 168, "X", src=sized(60, 60)),
+            {"kind": "list", "name": "cc_list", "x": 48, "y": 250, "width": 480, "height": 590,
+             "layout": "flowHorizontal", "lineGap": 12, "columnGap": 15, "selectionMode": "none",
+             "defaultItem": "CustomTryPlayWechat"},
+        ],
+    }
+
+
+def view_jump_game_single():
+    return {"name": "ViewJumpGameSingle", "type": "component", "width": 110, "height": 110,
+            "children": [loader("CC_loaderIcon", 5, 5, 100, 100)]}
+
+
+# ---- the channel apps' guides and more-games panels --------------------------------------------
+
+
+def guide_panel(name, title, close, icons):
+    children = [graph("bg", 48, 200, 480, 600, "#2b2346"),
+                text("title", 48, 220, title, 30, w=480, color="#ffffff"),
+                loader("cc_image", 88, 280, 400, 300)]
+    children += [loader("cc_" + n, 108 + 200 * i, 600, 160, 160) for i, n in enumerate(icons)]
+    if close == "button":
+        children.append(button("CC_buttonClose", 468, 210, "X", src=sized(60, 60)))
+    else:
+        children += image("CC_buttonClose", 468, 210, 50, 50, color="#999999")
+    return {"name": name, "type": "component", "width": W, "height": H, "children": children}
+
+
+def empty_panel(name, title):
+    return {"name": name, "type": "component", "width": W, "height": H,
+            "children": [graph("bg", 48, 200, 480, 600, "#2b2346"),
+                         text("title", 48, 220, title, 30, w=480, color="#ffffff")]}
+
+
+def panel_more_game_oppo():
+    p = empty_panel("PanelMoreGameOppo", "更多游戏")
+    p["children"] += image("cc_button_close", 468, 210, 50, 50, color="#999999") + [
+        {"kind": "list", "name": "cc_list", "x": 68, "y": 280, "width": 440, "height": 500, "layout": "column",
+         "selectionMode": "none"}]
+    return p
+
+
+ITEMS += sized_buttons([(100, 52), (40, 40), (200, 64)]) + [
+    button_item(area(w, h), w, h, "#ffffff00") for w, h in [(W, 140), (W, H), (480, 360), (440, 140)]] + [
+    local_banner_strip(),
+    panel_local_banner(),
+    panel_local_interstitial(),
+    custom_try_play_wechat(),
+    panel_try_to_play(),
+    view_jump_game_single(),
+    {"name": "ViewIconHutuiWechat", "type": "component", "width": 110, "height": 110, "children": []},
+    guide_panel("PanelFindMeBaidu", "找到我", "image", []),
+    guide_panel("PanelFindMeDouyin", "找到我", "button", ["game_icon"]),
+    guide_panel("PanelFindmeToutiao", "找到我", "button", ["game_icon1", "game_icon2"]),
+    guide_panel("PanelFindMeWeixin", "找到我", "image", ["game_icon1", "game_icon2"]),
+    guide_panel("PanelAddToDesktopDouyin", "添加到桌面", "image", ["game_icon"]),
+    empty_panel("PanelFriendHutui", "互推"),
+    panel_more_game_oppo(),
+    empty_panel("PanelMoreGameOppoDown", "更多游戏"),
+]
+
+
 # ---- list entries of "main" ------------------------------------------------------------------
 
 
@@ -122,6 +275,9 @@ MAIN_ITEMS = sized_buttons([(120, 50), (200, 64), (60, 60)]) + [
            "textSpeedCountAdd", "textUnlockTip", "textMoneyAmount"],
           ["loaderIcon", "loaderMoneyIcon"], ["groupLevel", "groupCarry", "groupSpeed", "groupMoney"],
           ["buttonRecruit", "buttonUpgrade"]),
+    entry("CustomItemUpgrade", 140,
+          ["textName", "textLevel", "textLevelAdd", "textAbility", "textAbilityAdd", "textMoneyAmount"],
+          ["loaderIcon", "loaderMoneyIcon"], ["groupMoney"], ["buttonUpgrade"]),
     {"name": "PanelShare", "type": "component", "width": W, "height": H,
      "controllers": [{"name": "time", "pages": ["recording", "recorded"], "selected": 0}],
      "children": [

@@ -15,9 +15,18 @@
 #include "ui/panels/PanelPrize.h"
 #include "ui/panels/PanelSetting.h"
 #include "ui/panels/PanelSign.h"
+#include "ui/panels/PanelTryToPlay.h"
 #include "ui/panels/PanelVipGift.h"
+#include "ui/panels/ViewJumpGameSingle.h"
+#include "ui/panels/native/PanelLocalBanner.h"
+#include "ui/panels/native/PanelLocalInterstitial.h"
+
+#include "framework/view/ViewServiceHooks.h"
+#include "services/adv/AdvNativePanels.h"
 
 #include "progress/guide/mgrGuide.h"
+
+#include <memory>
 
 namespace game_panels {
 
@@ -36,6 +45,11 @@ void registerOpeners() {
     // The channel's invitation goals and side-bar reward.
     PanelInviteReward::registerOpener();
     PanelLaunchReward::registerOpener();
+    // Cross-promotion: the reward list and the single icon of the panels' jump points.
+    PanelTryToPlay::registerOpener();
+    ViewServiceHooks::createJumpGameSingle = [] { return std::make_shared<ViewJumpGameSingle>(); };
+    // The game-drawn native ads that the ad manager opens.
+    AdvNativePanels::install<PanelLocalBanner, PanelLocalInterstitial>();
     // The battle mode: the map choice and the win banner.
     PanelDuiZhanMapChoose::registerOpener();
     PanelDuiZhanSuc::registerOpener();

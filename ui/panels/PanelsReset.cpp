@@ -18,6 +18,7 @@
 #include "platform/wexa/Factory.h"
 #include "platform/wexa/Package.h"
 #include "platform/wexa/Root.h"
+#include "services/adv/AdvNativePanels.h"
 #include "services/channel/ChannelAlert.h"
 #include "services/channel/mgrSdk.h"
 #include "services/sdk/SdkBridge.h"
@@ -30,6 +31,7 @@ void resetPanelsState() {
     ExportViewTool::reset();
     ViewServiceHooks::reset();
     PanelBase::resetBannerState();
+    AdvNativePanels::reset();
     wexa::Factory::reset();
     wexa::Package::removeAllPackages();
     wexa::Root::reset();

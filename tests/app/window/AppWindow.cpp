@@ -118,6 +118,18 @@ int countColours(const Shot& s, const std::vector<Rgb>& colours, int tol, float 
     return n;
 }
 
+void writeTaps(const std::filesystem::path& file, const std::vector<std::pair<float, std::pair<int, int>>>& taps) {
+    std::ofstream out(file);
+    out << "{\"design\": [576, 1024], \"events\": [";
+    const char* sep = "";
+    for (const auto& [t, p] : taps) {
+        out << sep << "{\"t\": " << t << ", \"touch\": \"begin\", \"id\": 0, \"pos\": [" << p.first << ", " << p.second
+            << "]}, {\"t\": " << t + 0.1f << ", \"touch\": \"end\", \"id\": 0}";
+        sep = ", ";
+    }
+    out << "]}";
+}
+
 int playScriptInWindow(const std::filesystem::path& work, const std::string& name, const std::string& script,
                        int frames, std::string& shot, std::string& log) {
     shot = (work / (name + ".png")).string();

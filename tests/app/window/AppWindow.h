@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The source tree, where the authored content is read from (set by the build).
@@ -44,6 +45,9 @@ protected:
 // last one as <work>/<name>.png, whose path goes to `shot`; as runAppInWindow otherwise.
 int playScriptInWindow(const std::filesystem::path& work, const std::string& name, const std::string& script,
                        int frames, std::string& shot, std::string& log);
+
+// Writes a one-finger tap script: a tap at each time (s) and design point.
+void writeTaps(const std::filesystem::path& file, const std::vector<std::pair<float, std::pair<int, int>>>& taps);
 
 kestle::Json readJsonFile(const std::string& path);
 

@@ -21,19 +21,6 @@ namespace {
 
 using namespace hole::test;
 
-// A one-finger tap script at the given times and design points.
-void writeTaps(const std::filesystem::path& file, const std::vector<std::pair<float, std::pair<int, int>>>& taps) {
-    std::ofstream out(file);
-    out << "{\"design\": [576, 1024], \"events\": [";
-    const char* sep = "";
-    for (const auto& [t, p] : taps) {
-        out << sep << "{\"t\": " << t << ", \"touch\": \"begin\", \"id\": 0, \"pos\": [" << p.first << ", " << p.second
-            << "]}, {\"t\": " << t + 0.1f << ", \"touch\": \"end\", \"id\": 0}";
-        sep = ", ";
-    }
-    out << "]}";
-}
-
 TEST(ChestWindow, AnArmedChestReopensOnItsClosedPageFromTheStartPage) {
     hole::test::VirtualDisplay display;
     if (!display.start()) GTEST_SKIP() << display.error();
