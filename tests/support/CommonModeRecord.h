@@ -14,7 +14,7 @@ namespace hole::test {
 
 // The script's run: its frames on the fixed clock (the replay runs a few more, which
 // only wait on the last stage's result panel).
-constexpr int kCommonModeScriptFrames = 75371;
+constexpr int kCommonModeScriptFrames = 74904;
 
 // What differs from the expected record, one line each; empty when it matches.
 inline std::string commonModeRecordDifferences(const kestle::Json& save) {

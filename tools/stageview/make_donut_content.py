@@ -29,7 +29,7 @@ import make_stage
 ROOT = make_stage.ROOT
 OUT = make_stage.OUT
 BODY = make_stage.BODY
-FOOT = 10  # walls: the layer they leave for "Default" when their step opens
+FOOT = make_stage.FOOT  # walls: the layer they leave for "Default" when their step opens
 
 CAMERA_STEPS = [(0, 14, -10), (0, 17, -12), (0, 20, -14)]
 LANE_COUNT, LANE_EAT_TYPE, LANE_FROM = 42, 3, 4.0
