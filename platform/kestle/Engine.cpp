@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace kestle {
@@ -176,10 +177,13 @@ void Engine::step(float dt) {
 
     // 1. inbox (work posted from any thread, named-method messages), then pending scene
     //    loads and the Inbox slot (HTTP polling).
-    std::deque<std::function<void()>> work;
+    //    The tasks are taken into a list kept for the next frame (one of its own for a
+    //    step run from inside a task), so a frame with an empty inbox allocates nothing.
+    std::optional<std::deque<std::function<void()>>> own; // a deque allocates when made
+    auto& work = impl_->inboxWork.empty() ? impl_->inboxWork : own.emplace();
     {
         std::lock_guard lk(impl_->inboxMu);
-        work.swap(impl_->inbox);
+        if (!impl_->inbox.empty()) work.swap(impl_->inbox);
     }
     for (auto& fn : work) {
         try {
@@ -188,6 +192,7 @@ void Engine::step(float dt) {
             Log::error(std::string("inbox task failed: ") + e.what());
         }
     }
+    work.clear();
     impl_->pumpSceneLoads();
     impl_->runSlot(FrameSlot::Inbox, dt);
 

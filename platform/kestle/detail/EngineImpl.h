@@ -45,6 +45,7 @@ struct PendingSceneLoad {
 struct Engine::Impl {
     std::mutex inboxMu;
     std::deque<std::function<void()>> inbox;
+    std::deque<std::function<void()>> inboxWork; // the tasks step() runs, reused
     // A service's function is shared so a slot's pass can hold the ones it runs (one may
     // remove another, or itself) without copying the functions.
     struct Service { ServiceId id; FrameSlot slot; std::shared_ptr<const std::function<void(float)>> fn; };

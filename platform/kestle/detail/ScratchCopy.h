@@ -30,9 +30,10 @@ public:
 
 private:
     // One buffer per nesting depth; the buffers stay where they are while more are added.
+    // Never destroyed: objects torn down by static destructors at exit still walk.
     static std::vector<std::unique_ptr<std::vector<T>>>& buffers() {
-        thread_local std::vector<std::unique_ptr<std::vector<T>>> b;
-        return b;
+        thread_local auto* b = new std::vector<std::unique_ptr<std::vector<T>>>();
+        return *b;
     }
     static std::size_t& depth() {
         thread_local std::size_t d = 0;
