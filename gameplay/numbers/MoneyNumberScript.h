@@ -7,6 +7,8 @@
 #include "platform/kestle/Component.h"
 #include "platform/kestle/GameObject.h"
 #include "platform/kestle/Object.h"
+#include "platform/tween/Sequence.h"
+#include "platform/tween/Tween.h"
 
 #include <string>
 
@@ -23,4 +25,11 @@ public:
 
 private:
     void showBackground(int bgType);
+    void float2();
+    // The float of the last setMoney2, kept for the next: a pooled sign that shows again
+    // restarts them instead of making new ones. riseShare is the share of the rise done.
+    std::shared_ptr<tween::Tweener<float>> rise_;
+    tween::SequencePtr shrink_;
+    std::shared_ptr<tween::Tweener<glm::vec3>> shrinkScale_;
+    float riseShare_ = 0;
 };

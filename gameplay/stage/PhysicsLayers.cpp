@@ -15,6 +15,8 @@ void setupPhysicsLayers() {
     LayerMask::setLayerName(kLayerHoleHitSmallManEatCheck, "HoleHitSmallManEatCheck");
     LayerMask::setLayerName(kLayerHoleHitSmallManXiFuCheck, "HoleHitSmallManXiFuCheck");
     LayerMask::setLayerName(kLayerPlayerMoneyCheck, "PlayerMoneyCheck");
+    LayerMask::setLayerName(kLayerPlayer, "Player");
+    kestle::Physics::ignoreLayerCollision(kLayerPlayer, LayerMask::nameToLayer("Default"));
     for (int check = kLayerHoleHitEatCheck; check <= kLayerPlayerMoneyCheck; ++check) {
         kestle::Physics::ignoreLayerCollision(check, kLayerGround);
         // The checks never meet each other.

@@ -62,20 +62,28 @@ ShooterBulletScript* ShooterPlayerScript::tryShootBullet(float dt, const BulletS
     mgrGame::playEatedSound2();
 
     if (bShootRoleSeqCompleted) {
-        if (shootRoleSeq) shootRoleSeq->kill(true);
         const float h = nextBulletLeftTime * 0.5f;
         const float d = h < 0.1f ? 0.05f : std::min(h, 0.2f) * 0.5f;
         if (auto* role = roleObj.get()) {
             auto& t = role->transform();
             const glm::vec3 s = t.localScale();
             bShootRoleSeqCompleted = false;
-            kestle::Handle<ShooterPlayerScript> self(this);
-            shootRoleSeq = tween::sequence();
-            shootRoleSeq->append(tween::scale(t, {s.x, 1.2f, s.z}, d))
-                ->append(tween::scale(t, {s.x, 1.0f, s.z}, d))
-                ->appendCallback([self] {
-                    if (auto* p = self.get()) p->bShootRoleSeqCompleted = true;
-                });
+            if (shootRoleSeq && shootRoleSeq->isComplete() && !shootRoleSeq->isKilled() && shootRoleSeqHalf == d &&
+                shootRoleSeqScale == s) {
+                shootRoleSeq->restart(); // the same bounce again: nothing new is made per shot
+            } else {
+                if (shootRoleSeq) shootRoleSeq->kill(true);
+                kestle::Handle<ShooterPlayerScript> self(this);
+                shootRoleSeq = tween::sequence();
+                shootRoleSeq->append(tween::scale(t, {s.x, 1.2f, s.z}, d))
+                    ->append(tween::scale(t, {s.x, 1.0f, s.z}, d))
+                    ->appendCallback([self] {
+                        if (auto* p = self.get()) p->bShootRoleSeqCompleted = true;
+                    })
+                    ->setAutoKill(false);
+                shootRoleSeqHalf = d;
+                shootRoleSeqScale = s;
+            }
         }
     }
     return bullet;

@@ -27,6 +27,10 @@ public:
     float nextBulletLeftTime = 0.0f;
     tween::SequencePtr shootRoleSeq;
     bool bShootRoleSeqCompleted = true;
+    // The bounce the sequence plays (its half time and the role's rest scale): the next
+    // shot restarts it in place while they are the same.
+    float shootRoleSeqHalf = 0;
+    glm::vec3 shootRoleSeqScale{0.0f};
 
     float shotGap() const;
     // The bullet fired this frame, or null.

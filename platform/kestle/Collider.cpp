@@ -2,6 +2,7 @@
 
 #include "platform/kestle/GameObject.h"
 #include "platform/kestle/detail/EngineImpl.h"
+#include "platform/kestle/detail/ScratchCopy.h"
 #include "platform/kestle/physics/RigidBody.h"
 #include "platform/kestle/physics/detail/World.h"
 
@@ -40,7 +41,7 @@ void Collider::structureChanged() {
 namespace {
 template <class Fn> void eachBehaviour(GameObject& self, const char* what, Fn&& fn) {
     if (self.isDestroyed() || !self.activeInHierarchy()) return;
-    auto comps = self.components(); // a hook may add or destroy components
+    detail::ScratchCopy comps(self.components()); // a hook may add or destroy components
     for (auto& c : comps) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
         if (!b || b->isDestroyed()) continue;

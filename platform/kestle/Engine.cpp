@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace kestle {
@@ -24,18 +25,26 @@ constexpr int kMaxFixedSteps = 4; // a long frame does not spiral into ever more
 } // namespace
 
 void Engine::Impl::runSlot(FrameSlot slot, float dt) {
-    // Copy so a service may add or remove services while running.
-    auto list = services;
+    // The slot's services as they stand now, so one may add or remove services while
+    // running. A pass inside a service's call (a slot run from within another) takes a
+    // list of its own.
+    std::vector<Service> own;
+    std::vector<Service>& list = slotPassBusy ? own : slotPass;
+    const bool outer = !slotPassBusy;
+    slotPassBusy = true;
+    for (auto& s : services)
+        if (s.slot == slot) list.push_back(s);
     for (auto& s : list) {
-        if (s.slot != slot) continue;
         bool stillThere = std::any_of(services.begin(), services.end(), [&](auto& x) { return x.id == s.id; });
         if (!stillThere) continue;
         try {
-            s.fn(dt);
+            (*s.fn)(dt);
         } catch (const std::exception& e) {
             Log::error(std::string("frame service failed: ") + e.what());
         }
     }
+    list.clear();
+    if (outer) slotPassBusy = false;
 }
 
 void Engine::Impl::runList(std::vector<std::weak_ptr<Behaviour>>& list, unsigned bit, const char* what) {
@@ -124,7 +133,7 @@ Engine* Engine::current() { return liveEngines().empty() ? nullptr : liveEngines
 
 Engine::ServiceId Engine::addFrameService(FrameSlot slot, std::function<void(float)> fn) {
     ServiceId id = impl_->nextService++;
-    impl_->services.push_back({id, slot, std::move(fn)});
+    impl_->services.push_back({id, slot, std::make_shared<const std::function<void(float)>>(std::move(fn))});
     return id;
 }
 
@@ -168,10 +177,13 @@ void Engine::step(float dt) {
 
     // 1. inbox (work posted from any thread, named-method messages), then pending scene
     //    loads and the Inbox slot (HTTP polling).
-    std::deque<std::function<void()>> work;
+    //    The tasks are taken into a list kept for the next frame (one of its own for a
+    //    step run from inside a task), so a frame with an empty inbox allocates nothing.
+    std::optional<std::deque<std::function<void()>>> own; // a deque allocates when made
+    auto& work = impl_->inboxWork.empty() ? impl_->inboxWork : own.emplace();
     {
         std::lock_guard lk(impl_->inboxMu);
-        work.swap(impl_->inbox);
+        if (!impl_->inbox.empty()) work.swap(impl_->inbox);
     }
     for (auto& fn : work) {
         try {
@@ -180,6 +192,7 @@ void Engine::step(float dt) {
             Log::error(std::string("inbox task failed: ") + e.what());
         }
     }
+    work.clear();
     impl_->pumpSceneLoads();
     impl_->runSlot(FrameSlot::Inbox, dt);
 

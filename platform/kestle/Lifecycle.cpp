@@ -3,6 +3,7 @@
 // edits behind them.
 #include "platform/kestle/Log.h"
 #include "platform/kestle/detail/EngineImpl.h"
+#include "platform/kestle/detail/ScratchCopy.h"
 
 #include <algorithm>
 
@@ -23,6 +24,7 @@ void safeCall(const char* what, Component& c, const std::function<void()>& fn) {
 } // namespace detail
 
 using detail::safeCall;
+using detail::ScratchCopy;
 
 Engine::Impl* EngineAccess::impl() {
     Engine* e = Engine::current();
@@ -58,7 +60,7 @@ void EngineAccess::attached(GameObject& o, Behaviour& b) {
 
 void EngineAccess::activate(GameObject& o) {
     if (o.isDestroyed() || !o.activeSelf() || !isLive(o)) return;
-    auto comps = o.components_; // hooks may add or remove components
+    ScratchCopy comps(o.components_); // hooks may add or remove components
     for (auto& c : comps) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
         if (!b || b->isDestroyed()) continue;
@@ -72,13 +74,13 @@ void EngineAccess::activate(GameObject& o) {
             queueStart(*b);
         }
     }
-    auto kids = o.children_;
+    ScratchCopy kids(o.children_);
     for (auto& ch : kids)
         if (o.activeInHierarchy()) activate(*ch);
 }
 
 void EngineAccess::deactivate(GameObject& o) {
-    auto comps = o.components_;
+    ScratchCopy comps(o.components_);
     for (auto& c : comps) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
         if (!b) continue;
@@ -90,7 +92,7 @@ void EngineAccess::deactivate(GameObject& o) {
             safeCall("onDisabled", *b, [&] { b->onDisabled(); });
         }
     }
-    auto kids = o.children_;
+    ScratchCopy kids(o.children_);
     for (auto& ch : kids)
         if (ch->activeSelf()) deactivate(*ch);
 }
@@ -150,12 +152,12 @@ void EngineAccess::teardown(Component& c) {
 }
 
 void EngineAccess::teardown(GameObject& o) {
-    auto comps = o.components_;
+    ScratchCopy comps(o.components_);
     for (auto& c : comps) {
         if (!c->isDestroyed()) markDestroyed(*c); // added by a hook during teardown
         teardown(*c);
     }
-    auto kids = o.children_;
+    ScratchCopy kids(o.children_);
     for (auto& ch : kids) {
         if (!ch->isDestroyed()) markDestroyed(*ch);
         teardown(*ch);

@@ -5,12 +5,24 @@
 
 namespace kestle {
 
+namespace {
+// Every system on `o` and below it, inactive ones included, self first and then depth
+// first; walked in place, as the calls below change no tree.
+template <class Fn> void eachBelow(GameObject& o, Fn& fn) {
+    for (auto& c : o.components())
+        if (!c->isDestroyed())
+            if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) fn(*p);
+    for (auto& ch : o.children())
+        if (!ch->isDestroyed()) eachBelow(*ch, fn);
+}
+} // namespace
+
 template <class Fn> void ParticleSystem::each(bool withChildren, Fn&& fn) {
     if (!withChildren) {
         fn(*this);
         return;
     }
-    for (auto* p : gameObject().getComponentsInChildren<ParticleSystem>(true)) fn(*p);
+    eachBelow(gameObject(), fn);
 }
 
 void ParticleSystem::onEnabled() {

@@ -4,7 +4,9 @@
 // and the flying-saucer mode (19) flown until the saucer runs out of energy
 // (assets/input/play_ufo_mode.json); the donut puzzle mode (12) unlocked in the
 // more-modes list and its first stage played along its lane and over the letters to the
-// next view (assets/input/play_donut_first_stage.json); and the boss fights of modes 14
+// next view (assets/input/play_donut_first_stage.json), then continued on its second
+// view and that one played to the view after it (play_donut_second_stage.json: the
+// continue button stands at the bottom of the screen on the demo channel); and the boss fights of modes 14
 // and 20 played to a win (assets/input/play_fish_boss_win.json, play_summer_boss_win.json)
 // and mode 14 to a loss (play_fish_boss_loss.json); the boss variants of modes 24, 26
 // and 28 won and closed through the lucky chest (play_verrin_boss.json,
@@ -76,6 +78,20 @@ TEST(PlayModeFields, TheFirstDonutStageIsPlayedToTheNextView) {
     const auto next = log.find(" on JieMi_stage2, waiting for continue");
     const auto from = log.rfind("stage: stage ", next) + std::string("stage: stage ").size();
     EXPECT_EQ(save["modeToStageIdDict"]["12"], log.substr(from, next - from)) << save.dump();
+    fs::remove_all(data);
+}
+
+TEST(PlayModeFields, TheSecondDonutStageIsContinuedAndPlayedToTheViewAfterIt) {
+    const fs::path data = fs::temp_directory_path() / ("hole_donut2_" + std::to_string(::getpid()));
+    std::string log;
+    ASSERT_EQ(play(data, "play_donut_second_stage.json", 4100, log), 0) << log;
+    expectInOrder(log, {"Loading JieMi_stage1", "stage: stage 60001 of mode 12 ended",
+                        "stage: stage 60002 on JieMi_stage2, waiting for continue", "---> on_click_buttonContinueGame",
+                        "donut: camera step 0 (step1)", "stage: stage 60002 of mode 12 ended", "---> on_click_buttonOk",
+                        "stage: stage 60003 on JieMi_stage1, waiting for continue"});
+    const auto save = hole::test::savedGame(data);
+    ASSERT_FALSE(save.is_null()) << log;
+    EXPECT_EQ(save["modeToStageIdDict"]["12"], "60003") << save.dump();
     fs::remove_all(data);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/kestle/GameObject.h"
 #include "platform/kestle/Renderer.h"
 #include "platform/kestle/SpriteRenderer.h"
+#include "platform/tween/Ease.h"
 
 #include "tests/support/EngineTest.h"
 
@@ -249,6 +250,30 @@ TEST_F(EngineTest, MoneySignSortsDigitsAboveBackgroundsAndReturnsToPool) {
     EXPECT_EQ(number->gameObject().findChild("showNumber")->child(1)->getComponent<kestle::Renderer>()->sortingOrder, 107);
     runFrames(30); // 0.5 s: shrinking since 0.4 s
     EXPECT_LT(sign->transform().localScale().x, 1.0f);
+    runFrames(8);
+    EXPECT_FALSE(sign->activeSelf());
+    EXPECT_EQ(sign->transform().localScale(), glm::vec3(1));
+    EXPECT_EQ(sign->transform().localPosition(), glm::vec3(0));
+    EXPECT_EQ(Pool::Inst().countByKey("moneyNumberText"), 1u);
+
+    // Taken from the pool and shown elsewhere, it floats the same way again.
+    auto again = Pool::Inst().getByKey<GameObject>("moneyNumberText");
+    ASSERT_EQ(again.get(), sign);
+    sign->setActive(true);
+    sign->transform().setPosition({3, 1, 2});
+    sign->transform().setLocalScale(glm::vec3(0.5f));
+    s->setMoney2("+5", 2);
+    // The rise follows the default ease.
+    auto risen = [](float seconds) { return 1.0f + 1.2f * tween::evaluate(tween::kDefaultEase, seconds / 0.6f); };
+    runFrames(18); // 0.3 s: not yet shrinking
+    EXPECT_NEAR(sign->transform().position().y, risen(0.3f), 0.05f);
+    EXPECT_EQ(sign->transform().position().x, 3.0f);
+    EXPECT_EQ(sign->transform().localScale(), glm::vec3(0.5f));
+    runFrames(12); // 0.5 s
+    EXPECT_NEAR(sign->transform().position().y, risen(0.5f), 0.05f);
+    EXPECT_LT(sign->transform().localScale().x, 0.5f);
+    EXPECT_GT(sign->transform().localScale().x, 0.0f);
+    EXPECT_TRUE(sign->activeSelf());
     runFrames(8);
     EXPECT_FALSE(sign->activeSelf());
     EXPECT_EQ(sign->transform().localScale(), glm::vec3(1));

@@ -17,6 +17,7 @@
 #include "framework/event/QKEventDispatcher.h"
 #include "framework/view/ObjExtentions.h"
 #include "platform/kestle/Json.h"
+#include "platform/kestle/physics/CharacterController.h"
 
 #include <fstream>
 #include <map>
@@ -123,6 +124,35 @@ TEST_F(DonutView, AJumpOverAStepStillLowersThatStepsWalls) {
     expectShownStep("step3");
     EXPECT_EQ(v->cameraStep1WallContainer->child(0)->layer(), kestle::LayerMask::nameToLayer("Default"));
     EXPECT_EQ(v->qteStep, 2);
+}
+
+// The hole's controller slides along a step's walls and the map border; once the step
+// opens and its walls go to "Default", it drives through where they stand.
+TEST_F(DonutView, AStepsWallsStopTheHoleUntilTheStepOpens) {
+    play("1301", "JieMi_stage1");
+    auto* v = viewObj()->getComponent<DonutLevelView2201Script>();
+    ASSERT_TRUE(v);
+    auto* cc = stage->mainRoleCharacterController.get();
+    ASSERT_TRUE(cc);
+    auto& hole = cc->gameObject().transform();
+    // Drives the hole from `from` by `by` and tells where it ends.
+    auto drive = [&](glm::vec3 from, glm::vec3 by) {
+        hole.setPosition(from);
+        frames(1);
+        cc->move(by);
+        return hole.position();
+    };
+    const glm::vec3 behindStep1{-12, 0, 1}; // the step-1 wall stands across x -16..-8 at z 4
+    EXPECT_LT(drive(behindStep1, {0, 0, 6}).z, 3.5f);
+    EXPECT_LT(drive({20, 0, 0}, {10, 0, 0}).x, 23.5f); // the border at x 24
+    report(1, 6);
+    report(2, 10);
+    report(3, 4);
+    ASSERT_EQ(mgrGame::donutCameraStep, 1);
+    frames(1);
+    EXPECT_NEAR(drive(behindStep1, {0, 0, 6}).z, 7.0f, 0.05f);
+    EXPECT_LT(drive({12, 0, 7}, {0, 0, 6}).z, 9.5f); // the step-2 wall (x 8..16, z 10) still stands
+    EXPECT_LT(drive({20, 0, 0}, {10, 0, 0}).x, 23.5f);
 }
 
 // Objects outside the steps are there all along; a step's are there from it on: the

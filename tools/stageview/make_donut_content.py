@@ -29,7 +29,7 @@ import make_stage
 ROOT = make_stage.ROOT
 OUT = make_stage.OUT
 BODY = make_stage.BODY
-FOOT = 10  # walls: the layer they leave for "Default" when their step opens
+FOOT = make_stage.FOOT  # walls: the layer they leave for "Default" when their step opens
 
 CAMERA_STEPS = [(0, 14, -10), (0, 17, -12), (0, 20, -14)]
 LANE_COUNT, LANE_EAT_TYPE, LANE_FROM = 42, 3, 4.0
@@ -239,8 +239,10 @@ def stage2(templates):
     v["children"].append({"name": "cameraSteps", "children": [step_node(0, step1), step_node(1, step2), step_node(2, step3)]})
     heart = make_stage.shape("heart", "sphere", "#FF4070", (0, 2, 0), (1, 1, 1), active=False)
     v["children"].append({"name": "templates", "children": [heart]})
-    v["children"].append({"name": "walls", "children": [walls("qte1", (0, -2), 10), walls("qte2", (0, 6), 10),
-                                                        walls("qte3", (0, 12), 10)]})
+    # The walls of the QTEs, beside the lane: the first QTE's before the second step's
+    # carrot, the last one's before the bump.
+    v["children"].append({"name": "walls", "children": [walls("qte1", (12, -12), 8), walls("qte2", (-12, 8), 8),
+                                                        walls("qte3", (11, 11), 8)]})
     f.update({"rabbitContainer1": s1 + "/qte1Rabbits", "rabbitContainer2": s2 + "/qte2Rabbits",
               "rabbitContainer3": s3 + "/qte3Rabbits", "heartObject": "templates/heart",
               "bumpObjectContainer": s3 + "/bump", "qte1WallContainer": "walls/qte1",

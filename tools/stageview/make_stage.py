@@ -51,6 +51,9 @@ VIEWS = os.path.join(os.path.dirname(__file__), "views")
 # Physics layers (gameplay/stage/PhysicsLayers.h; the stage controller sets their
 # matrix when it is created, and gravity from the hole's scale row).
 GROUND, BODY, EAT_CHECK, MONEY_CHECK = 8, 9, 11, 15
+# The hole's controller stands on PLAYER, which meets what stands on FOOT (the map border,
+# a donut step's walls) but not "Default": a wall lowered to "Default" lets it through.
+FOOT, PLAYER = 10, 16
 SMALL_MAN_OPENING, SMALL_MAN_FLEE_RING, SMALL_MAN_ABSORB_RING = 12, 13, 14
 COLOURS = ["#E04848", "#48A0E0", "#58C858", "#E8C040", "#B060D0"]  # by colour type
 # The glyphs of the world numbers: digits, "+", "_" (the decimal point), every money
@@ -268,7 +271,7 @@ def hole():
             # The donut mode's smoke (a swallowed bonfire) and fire (paper swallowed then).
             shape("donutFire", "cylinder", "#FF6A20", (0, 0.3, 0), (2.2, 0.6, 2.2), active=False),
             shape("donutSmoke", "sphere", "#909090", (0, 1.2, 0), (1.6, 1.0, 1.6), active=False)]}
-    root = {"name": "playerHole",
+    root = {"name": "playerHole", "layer": PLAYER,
             "components": [{"type": "CharacterController", "fields": {"radius": 0.5, "height": 1.2, "center": [0, 0.62, 0]}},
                            {"type": "playerHoleScript", "fields": {"holeSceneObject": "hole"}}]}
     return root, hole_obj
@@ -449,6 +452,7 @@ def view(desc, templates):
              shape("borderE", "box", "#707070", (border, 0.5, 0), (0.5, 1, 2 * border)),
              shape("borderW", "box", "#707070", (-border, 0.5, 0), (0.5, 1, 2 * border))]
     for w in walls:
+        w["layer"] = FOOT
         w["components"].append({"type": "BoxCollider", "fields": {"size": [1, 1, 1]}})
     children = [
         {"name": "CurrLevelStartHolder", "transform": {"position": [0, 0, -border]}},

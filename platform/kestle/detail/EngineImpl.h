@@ -45,8 +45,13 @@ struct PendingSceneLoad {
 struct Engine::Impl {
     std::mutex inboxMu;
     std::deque<std::function<void()>> inbox;
-    struct Service { ServiceId id; FrameSlot slot; std::function<void(float)> fn; };
+    std::deque<std::function<void()>> inboxWork; // the tasks step() runs, reused
+    // A service's function is shared so a slot's pass can hold the ones it runs (one may
+    // remove another, or itself) without copying the functions.
+    struct Service { ServiceId id; FrameSlot slot; std::shared_ptr<const std::function<void(float)>> fn; };
     std::vector<Service> services;
+    std::vector<Service> slotPass; // reused by runSlot
+    bool slotPassBusy = false;
     ServiceId nextService = 1;
     float fixedAccumulator = 0;
 

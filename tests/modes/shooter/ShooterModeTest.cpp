@@ -162,6 +162,16 @@ TEST_F(Shooter, ShotGapFollowsSpeedLevelAndAutoPressCapsIt) {
     EXPECT_NEAR(unit->roleObj->transform().localScale().y, 1.2f, 1e-4f);
     runFrames(1, 0.05f);
     EXPECT_NEAR(unit->roleObj->transform().localScale().y, 1.0f, 1e-4f);
+    // The next shot, once the bounce is over, bounces the same way.
+    ASSERT_TRUE(unit->bShootRoleSeqCompleted);
+    unit->nextBulletLeftTime = 0;
+    ASSERT_NE(unit->tryShootBullet(0.1f, nullptr), nullptr);
+    EXPECT_FALSE(unit->bShootRoleSeqCompleted);
+    runFrames(1, 0.05f);
+    EXPECT_NEAR(unit->roleObj->transform().localScale().y, 1.2f, 1e-4f);
+    runFrames(1, 0.05f);
+    EXPECT_NEAR(unit->roleObj->transform().localScale().y, 1.0f, 1e-4f);
+    EXPECT_TRUE(unit->bShootRoleSeqCompleted);
 
     // A speed level below the cap keeps its own gap.
     mgrGame::upgradeShooFasterUnitLevel(true, 2);
