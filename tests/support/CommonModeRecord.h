@@ -14,7 +14,7 @@ namespace hole::test {
 
 // The script's run: its frames on the fixed clock (the replay runs a few more, which
 // only wait on the last stage's result panel).
-constexpr int kCommonModeScriptFrames = 76721;
+constexpr int kCommonModeScriptFrames = 75655;
 
 // What differs from the expected record, one line each; empty when it matches.
 inline std::string commonModeRecordDifferences(const kestle::Json& save) {
@@ -27,8 +27,8 @@ inline std::string commonModeRecordDifferences(const kestle::Json& save) {
     const kestle::Json money = save.value("playerItemMoney", kestle::Json());
     if (!money.is_object() || money.value("unit", "") != "G" || std::fabs(money.value("pirce", 0.0) - 45.479) > 1e-3)
         out += "money: " + money.dump() + ", not 45.479G\n";
-    for (const auto& [dict, level] : {std::pair{"holeScaleLevelModeDict", 30}, std::pair{"holeCapatictyLevelModeDict", 20},
-                                      std::pair{"holeSpeedLevelModeDict", 11}})
+    for (const auto& [dict, level] : {std::pair{"holeScaleLevelModeDict", 30}, std::pair{"holeCapatictyLevelModeDict", 19},
+                                      std::pair{"holeSpeedLevelModeDict", 12}})
         if (at(dict) != kestle::Json(level))
             out += std::string(dict) + ": " + at(dict).dump() + ", not " + std::to_string(level) + "\n";
     return out;
