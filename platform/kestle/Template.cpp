@@ -31,6 +31,24 @@ std::string resolveFile(const std::string& address) {
 // Objects nested in objects, through children or included templates.
 constexpr int kMaxNesting = 64;
 
+// Included templates, read once per address as the templates loaded by address are (both
+// go with Template::clearCache): a stage includes the same props many times over and is
+// built again from its document on every instantiate.
+std::map<std::string, std::shared_ptr<const Json>>& includes() {
+    static std::map<std::string, std::shared_ptr<const Json>> c;
+    return c;
+}
+
+std::shared_ptr<const Json> includedDocument(const std::string& address, std::string* error) {
+    auto& c = includes();
+    if (auto it = c.find(address); it != c.end()) return it->second;
+    auto doc = readJsonAsset(address, error);
+    if (!doc) return nullptr; // a missing or broken file is read again by the next build
+    auto shared = std::make_shared<const Json>(std::move(*doc));
+    c.emplace(address, shared);
+    return shared;
+}
+
 // Builds trees from nodes without running any hook; the caller places them.
 class Builder {
 public:
@@ -46,7 +64,7 @@ public:
             const Json& t = j["template"];
             if (!t.is_string()) fail(path + "/template", "expected a template address");
             std::string err;
-            auto doc = readJsonAsset(t.get<std::string>(), &err);
+            auto doc = includedDocument(t.get<std::string>(), &err);
             if (!doc) fail(path + "/template", err);
             Builder inner(t.get<std::string>());
             o = inner.node(*doc, "", depth + 1);
@@ -290,7 +308,10 @@ std::shared_ptr<Template> Template::fromJson(const Json& doc, const std::string&
     return t;
 }
 
-void Template::clearCache() { cache().clear(); }
+void Template::clearCache() {
+    cache().clear();
+    includes().clear();
+}
 
 GameObject* Template::instantiate(GameObject* parent) const {
     if (!EngineAccess::impl()) {

@@ -42,6 +42,7 @@ public:
     static std::shared_ptr<Template> load(const std::string& address, std::string* error = nullptr);
     // Checks a document given in memory; `source` names it in messages.
     static std::shared_ptr<Template> fromJson(const Json& doc, const std::string& source, std::string* error = nullptr);
+    // Forgets the templates loaded by address and the included ones read while building.
     static void clearCache();
 
     // A deep copy under `parent` (null: a root of the active scene). Null when it fails.

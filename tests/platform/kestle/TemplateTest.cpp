@@ -243,4 +243,12 @@ TEST_F(Templates, NestedTemplateInstancesTakeOverrides) {
     EXPECT_EQ(row->child(1)->name(), "Coin2");
     EXPECT_EQ(row->child(1)->transform().localPosition(), glm::vec3(2, 0, 0));
     EXPECT_FLOAT_EQ(row->child(0)->getComponent<Spinner>()->speed, 3);
+
+    // An included template is read once, as a loaded one is, until the caches are cleared.
+    write("coin.json", R"({"name": "Coin", "components": [{"type": "Spinner", "fields": {"speed": 5}}]})");
+    EXPECT_FLOAT_EQ(t->instantiate()->child(1)->getComponent<Spinner>()->speed, 3);
+    Template::clearCache();
+    auto again = Template::load(outer);
+    ASSERT_TRUE(again);
+    EXPECT_FLOAT_EQ(again->instantiate()->child(1)->getComponent<Spinner>()->speed, 5);
 }
