@@ -34,7 +34,7 @@ namespace {
 using D = QKEventDispatcher;
 using Param = mgrGame::CommonParamObjectStruct;
 
-std::string row(int mode, const std::string& view, const std::string& boss) {
+std::string bossRow(int mode, const std::string& view, const std::string& boss) {
     const std::string id = mode == 14 ? "1501" : "2101";
     return "\"" + id + "\": {\"id\": \"" + id + "\", \"mode\": " + std::to_string(mode) +
            ", \"currModeStageRealId\": \"1\", \"openYear\": 2020, \"openMonth\": 1, \"openDay\": 1, \"prefabName\": \"" +
@@ -67,7 +67,7 @@ protected:
     }
     // Mode 14 (or 20) on its first view, a 120 s clock.
     void play(int mode, const std::string& boss = "Assets/Game/res/boss/fishBoss1") {
-        useModeWith(mode, row(mode, mode == 14 ? "FishBoss_stage1" : "Summer_stage1", boss));
+        useModeWith(mode, bossRow(mode, mode == 14 ? "FishBoss_stage1" : "Summer_stage1", boss));
         startStage();
         frames(10);
     }
