@@ -2,6 +2,7 @@
 // the staging bonuses of the boss-fight family, modes 18 and 19, the shooter levels.
 #include "progress/mgrGame.h"
 
+#include "progress/ItemAmount.h"
 #include "progress/ProgressStatistics.h"
 #include "progress/ProgressSupport.h"
 #include "progress/ProgressTables.h"
@@ -20,8 +21,6 @@ using Attr = tbl::Attr;
 namespace {
 
 using LevelDict = mgrGame::SaveInfo::LevelDict;
-
-int itemAmount(const char* id) { return mItem::Inst ? mItem::Inst->getItemAmount(id) : 0; }
 
 int32_t addClamped32(int32_t a, int64_t b) {
     int64_t v = static_cast<int64_t>(a) + b;
@@ -83,7 +82,7 @@ int32_t readLevel(LevelDict& dict, Attr a) {
         if (mode == 18) return a == Attr::Speed ? mgrGame::holeSpeedLevelSmallMan : mgrGame::holeScaleLevelSmallMan;
         if (mode == 19) {
             int32_t level = a == Attr::Speed ? mgrGame::holeSpeedLevelUFO : mgrGame::holeScaleLevelUFO;
-            if (itemAmount("707") != 0) return level;
+            if (progress::itemAmount("707") != 0) return level;
             int cap = a == Attr::Speed ? tbl::levelRowCount(Attr::Speed) : tbl::donutHoleScaleCount();
             return std::min<int32_t>(level + 5, cap);
         }
@@ -167,7 +166,7 @@ float mgrGame::getHoleSpeed() {
     int level = getHoleRealSpeedLevel();
     if (usingModeId == 18) {
         float speed = speedOf(holeSpeedLevelSmallMan);
-        if (itemAmount("706") <= 0) return speed * 1.5f;
+        if (progress::itemAmount("706") <= 0) return speed * 1.5f;
         return holeSpeedLevelSmallMan < 2 ? speed * 0.7f : speed;
     }
     if (usingModeId == 19) {
@@ -187,11 +186,11 @@ float mgrGame::getHoleSpeed() {
 
 float mgrGame::getHoleCapaticty() {
     int level = getHoleRealCapatictyLevel();
-    if (itemAmount("704") == 0) return 9999.0f;
+    if (progress::itemAmount("704") == 0) return 9999.0f;
     auto capacity = tbl::holeCapacity(level);
     if (!capacity) kestle::Log::warning("mgrGame: hole_capacity_db has no row " + std::to_string(level));
     float value = capacity.value_or(0.0f);
-    if (itemAmount("701") == 0) value += 20.0f;
+    if (progress::itemAmount("701") == 0) value += 20.0f;
     return value;
 }
 

@@ -7,6 +7,7 @@
 // the shop list, the picks and the bonus sums then agree on the same answer.
 #include "progress/mgrGame.h"
 
+#include "progress/ItemAmount.h"
 #include "progress/ProgressPanels.h"
 #include "progress/ProgressStatistics.h"
 #include "progress/ProgressSupport.h"
@@ -64,8 +65,6 @@ int clampInt(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-int itemAmount(const std::string& id) { return mItem::Inst ? mItem::Inst->getItemAmount(id) : 0; }
-
 } // namespace
 
 // --- ownership and selection -------------------------------------------------------------
@@ -90,7 +89,7 @@ void mgrGame::setUsingSkinId(int skinId) {
 }
 
 int mgrGame::getUsingSkinId() {
-    if (usingModeId == 18 && itemAmount("705") <= 0) return MODE18_BUFF_SKIN_ID;
+    if (usingModeId == 18 && progress::itemAmount("705") <= 0) return MODE18_BUFF_SKIN_ID;
     if (usingModeId == 26 && bMainGameEatedPrizeBox) {
         if (int id = getRandomLockSkinId(); id != 0) return id;
         if (int id = getRandomUnlockLockSkinId(); id != 0) return id;
@@ -281,7 +280,7 @@ int mgrGame::getForeverAddTime() {
     int64_t sum = 0;
     for (const auto& [key, row] : db::vip_gift_db_map()) {
         if (row->rewardType != 2) continue;
-        if (itemAmount(row->itemId) >= neededAds(row->needAdCount)) sum += row->rewardCount;
+        if (progress::itemAmount(row->itemId) >= neededAds(row->needAdCount)) sum += row->rewardCount;
     }
     return clampInt(sum + getSkinForeverAddTime());
 }

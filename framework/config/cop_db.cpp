@@ -8,21 +8,14 @@
 #include <unordered_map>
 
 #include "platform/kestle/Log.h"
+#include "framework/utils/Trim.h"
 
 namespace {
-
-std::string_view trim(std::string_view s) {
-    const char* ws = " \t\r\n\v\f";
-    size_t b = s.find_first_not_of(ws);
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(ws);
-    return s.substr(b, e - b + 1);
-}
 
 // A whole 32-bit integer with optional sign and surrounding blanks; anything else
 // (including "3.5" and out-of-range numbers) gives 0.
 int32_t parseInt(std::string_view s) {
-    s = trim(s);
+    s = trimBlanks(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     int32_t v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -31,7 +24,7 @@ int32_t parseInt(std::string_view s) {
 }
 
 float parseFloat(std::string_view s) {
-    s = trim(s);
+    s = trimBlanks(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     double v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -78,7 +71,7 @@ const RangeRule* rangeRuleOf(std::string_view name) {
 }
 
 std::optional<int32_t> parseIntStrict(std::string_view s) {
-    s = trim(s);
+    s = trimBlanks(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     int32_t v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -95,7 +88,7 @@ std::optional<std::vector<int32_t>> checkedNumbers(const RangeRule& rule, std::s
         auto part = text.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start);
         auto v = parseIntStrict(part);
         if (!v) {
-            why = "\"" + std::string(trim(part)) + "\" is no whole number";
+            why = "\"" + std::string(trimBlanks(part)) + "\" is no whole number";
             return std::nullopt;
         }
         if (*v < rule.min || *v > rule.max) {

@@ -1,19 +1,19 @@
 #include "framework/pool/PoolManager.h"
 
 namespace {
-std::unique_ptr<PoolManager>& slot() {
+std::unique_ptr<PoolManager>& managerSlot() {
     static std::unique_ptr<PoolManager> p;
     return p;
 }
 } // namespace
 
 PoolManager& PoolManager::Inst() {
-    auto& p = slot();
+    auto& p = managerSlot();
     if (!p) p = std::make_unique<PoolManager>();
     return *p;
 }
 
-void PoolManager::reset() { slot() = std::make_unique<PoolManager>(); }
+void PoolManager::reset() { managerSlot() = std::make_unique<PoolManager>(); }
 
 void PoolManager::register_(const std::string& poolId, int maxCount, bool overload) {
     if (poolConfigs.count(poolId) || pools.count(poolId)) {

@@ -19,6 +19,7 @@
 
 #include "platform/kestle/Clock.h"
 #include "platform/kestle/Transform.h"
+#include "framework/utils/Trim.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
@@ -36,16 +37,9 @@ int64_t floorDiv(int64_t a, int64_t b) {
 // 0001-01-01 as a day count of the system clock's calendar.
 const sys_days kEpochDay = sys_days(year{1} / January / 1);
 
-std::string_view trim(std::string_view s) {
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 template <class I>
 bool parseInteger(std::string_view text, I& out) {
-    std::string_view s = trim(text);
+    std::string_view s = trimBlanks(text);
     if (!s.empty() && s.front() == '+') {
         s.remove_prefix(1);
         if (!s.empty() && (s.front() == '+' || s.front() == '-')) return false;
@@ -184,7 +178,7 @@ int64_t Tools::safeParseLong(std::string_view value, int64_t defaultValue) {
 }
 
 float Tools::safeParseFloat(std::string_view value, float defaultValue) {
-    std::string_view s = trim(value);
+    std::string_view s = trimBlanks(value);
     if (!s.empty() && s.front() == '+') {
         s.remove_prefix(1);
         if (!s.empty() && (s.front() == '+' || s.front() == '-')) return defaultValue;

@@ -1,5 +1,6 @@
 #include "gameplay/eat/EatableObjectScript.h"
 
+#include "gameplay/ObjectHelpers.h"
 #include "gameplay/eat/BodyStates.h"
 #include "gameplay/eat/EatRules.h"
 #include "gameplay/eat/EatableActiveSet.h"
@@ -7,6 +8,7 @@
 #include "gameplay/hole/playerHoleRealScript.h"
 #include "gameplay/props/CleanerEatHolderScript.h"
 #include "gameplay/props/EatableBrokenObjectScript.h"
+#include "gameplay/stage/ModeIds.h"
 
 #include "progress/mgrGame.h"
 
@@ -37,11 +39,8 @@ namespace {
 constexpr const char* MSG_OBJECT_EATED_SUCCESSED = "MSG_OBJECT_EATED_SUCCESSED";
 constexpr const char* MSG_CONCERT_MODE_MAN_START_MOVE = "MSG_CONCERT_MODE_MAN_START_MOVE";
 constexpr int kConcertMode = 30;
-constexpr int kCleanerMode = 7;
 
-glm::vec3 randomAngles(int maxDegrees) {
-    return {float(Tools::random(0, maxDegrees)), float(Tools::random(0, maxDegrees)), float(Tools::random(0, maxDegrees))};
-}
+using gameplay::randomAngles;
 
 bool onEatCheckLayer(const kestle::Collider& other) {
     return other.gameObject().layer() == kestle::LayerMask::nameToLayer(EatableObjectScript::kEatCheckLayer);
@@ -72,7 +71,7 @@ void EatableObjectScript::onContactBegin(kestle::Collider& other) {
         takeOrShake(*hole, pass, true);
         return;
     }
-    if (mgrGame::usingModeId != kCleanerMode) {
+    if (mgrGame::usingModeId != gameplay::kCleanerMode) {
         eat::fallBody(*body);
         bHiting = true;
         bCheckStop = false;

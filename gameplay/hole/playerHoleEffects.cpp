@@ -3,6 +3,7 @@
 // it is needed, then reused).
 #include "gameplay/hole/playerHoleRealScript.h"
 
+#include "gameplay/ObjectHelpers.h"
 #include "gameplay/hole/ProgressUnlockScript.h"
 #include "gameplay/props/CleanerEatHolderScript.h"
 
@@ -23,9 +24,7 @@
 
 namespace {
 
-void show(const kestle::Handle<kestle::GameObject>& h, bool on) {
-    if (auto* o = h.get()) o->setActive(on);
-}
+using gameplay::show;
 
 kestle::ParticleSystem* firstChildParticles(kestle::GameObject& effect) {
     return effect.childCount() > 0 ? effect.child(0)->getComponent<kestle::ParticleSystem>() : nullptr;

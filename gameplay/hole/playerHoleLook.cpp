@@ -3,6 +3,7 @@
 // decides which guide arrows show.
 #include "gameplay/hole/playerHoleRealScript.h"
 
+#include "gameplay/ObjectHelpers.h"
 #include "gameplay/eat/EatableObjectScript.h"
 #include "gameplay/hole/ProgressUnlockScript.h"
 #include "gameplay/joystick/JoyStick.h"
@@ -11,6 +12,7 @@
 #include "gameplay/props/CleanerEatHolderScript.h"
 #include "gameplay/props/NextWordScript.h"
 #include "gameplay/stage/LevelViewScript.h"
+#include "gameplay/stage/ModeIds.h"
 
 #include "progress/ItemChangeEvent.h"
 #include "progress/mItem.h"
@@ -30,8 +32,6 @@
 
 namespace {
 
-bool isBossMode(int m) { return m == 14 || m == 20 || m == 22 || m == 24 || m == 26 || m == 28; }
-
 // Modes whose upgrades are not bought at an upgrade machine: no upgrade arrow.
 bool isNoUpgradeArrowMode(int m) {
     switch (m) {
@@ -42,9 +42,7 @@ bool isNoUpgradeArrowMode(int m) {
     }
 }
 
-void show(const kestle::Handle<kestle::GameObject>& h, bool on) {
-    if (auto* o = h.get()) o->setActive(on);
-}
+using gameplay::show;
 
 bool shown(const kestle::Handle<kestle::GameObject>& h) {
     auto* o = h.get();
@@ -195,7 +193,7 @@ void playerHoleRealScript::alignCleanerCheck() {
 // --- magnet, ring and arrows ---------------------------------------------------------------
 
 std::optional<float> playerHoleRealScript::attractRadius(int mode, int level, float holeScale, int magnetAmount) {
-    if (!isBossMode(mode)) return std::nullopt;
+    if (!gameplay::isBossMode(mode)) return std::nullopt;
     if (magnetAmount != 0) return 1.2f;
     if (mode == 26 || mode == 28) return (holeScale + 1.2f) * 0.5f;
     return static_cast<float>(level / 3) + 1.2f;
@@ -203,7 +201,7 @@ std::optional<float> playerHoleRealScript::attractRadius(int mode, int level, fl
 
 void playerHoleRealScript::onPhysicsStep() {
     const int m = mgrGame::usingModeId;
-    if (!isBossMode(m)) {
+    if (!gameplay::isBossMode(m)) {
         isAttract = false;
         return;
     }
@@ -292,7 +290,7 @@ void playerHoleRealScript::updateJoystickFacing() {
 
 void playerHoleRealScript::updateBossProgress() {
     const int m = mgrGame::usingModeId;
-    if (!isBossMode(m)) return;
+    if (!gameplay::isBossMode(m)) return;
     const int level = mgrGame::getHoleRealScaleLevel();
     auto row = db::hole_scale_db(std::to_string(level + 1));
     if (!row) return;

@@ -7,6 +7,7 @@
 #include "gameplay/money/StagePrice.h"
 #include "gameplay/numbers/KilledEnemyAddTextScript.h"
 #include "gameplay/numbers/WorldTexts.h"
+#include "gameplay/stage/ModeIds.h"
 #include "gameplay/stage/stageBase.h"
 
 #include "progress/mgrGame.h"
@@ -29,7 +30,6 @@ constexpr const char* kPrizeBoxBurst = "Assets/Game/eff/235_bao_01";
 constexpr float kTextHeight = 1.3f;
 constexpr float kUfoTextHeight = 2.0f;
 constexpr float kKilledTextHeight = 2.0f;
-constexpr int kDonutMode = 12;
 constexpr int kBonfireFlag = 5; // swallowed: the hole smokes
 constexpr int kPaperFlag = 3;   // swallowed while smoking: the hole burns
 constexpr int kFirstRabbitFlag = 10, kLastRabbitFlag = 15;
@@ -251,7 +251,7 @@ void playerHoleRealScript::payByMode(EatableObjectScript& e) {
         showText(MoneyAddTextScript::formatMoneyText(*price), kTextHeight);
         return;
     }
-    case kDonutMode: {
+    case gameplay::kDonutMode: {
         auto* donut = dynamic_cast<DonutEatableObjectScript*>(&e);
         if (!donut) {
             kestle::Log::warning("playerHoleRealScript: a swallowed object of mode 12 is no donut object, not paid");

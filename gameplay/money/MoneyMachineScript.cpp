@@ -1,5 +1,6 @@
 #include "gameplay/money/MoneyMachineScript.h"
 
+#include "gameplay/ObjectHelpers.h"
 #include "gameplay/eat/EatableObjectScript.h"
 #include "gameplay/hole/playerHoleRealScript.h"
 #include "gameplay/hole/playerHoleScript.h"
@@ -7,6 +8,7 @@
 #include "gameplay/money/StagePrice.h"
 #include "gameplay/numbers/WorldTexts.h"
 #include "gameplay/props/CleanerBeibaoHolderScript.h"
+#include "gameplay/stage/ModeIds.h"
 #include "gameplay/stage/stageBase.h"
 
 #include "progress/ProgressPanels.h"
@@ -41,7 +43,6 @@ KESTLE_COMPONENT(MoneyMachineScript) {
 namespace {
 constexpr float kMinInterval = 0.016f;
 constexpr float kIntervalStep = 0.05f;
-constexpr int kCleanerMode = 7;
 
 // s x r x 0.5 on each axis, r in [0, 1] and s a fair random sign, drawn per axis.
 glm::vec3 jitter() {
@@ -62,7 +63,7 @@ OfferClock& offerClock() {
     return c;
 }
 
-bool isHole(const kestle::Collider& other) { return other.gameObject().getComponent<playerHoleRealScript>() != nullptr; }
+using gameplay::isHole;
 } // namespace
 
 kestle::GameObject* MoneyMachineScript::parentObject() const { return gameObject().parent(); }
@@ -153,7 +154,7 @@ void MoneyMachineScript::takeOne() {
 
     glm::vec3 start{0.0f};
     if (auto* root = stage->mainRoleScript.get()) start = root->getMoneyMachineBeginWp();
-    if (mgrGame::usingModeId == kCleanerMode)
+    if (mgrGame::usingModeId == gameplay::kCleanerMode)
         if (auto* hole = stage->holeReal())
             if (auto* pack = hole->gameObject().getComponentInChildren<CleanerBeibaoHolderScript>(false))
                 start = pack->transform().position();

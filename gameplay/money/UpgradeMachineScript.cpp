@@ -1,5 +1,6 @@
 #include "gameplay/money/UpgradeMachineScript.h"
 
+#include "gameplay/ObjectHelpers.h"
 #include "gameplay/hole/playerHoleRealScript.h"
 
 #include "framework/event/BASE_MSG.h"
@@ -17,7 +18,7 @@ KESTLE_COMPONENT(UpgradeMachineScript) {
 
 namespace {
 
-bool isHole(const kestle::Collider& other) { return other.gameObject().getComponent<playerHoleRealScript>() != nullptr; }
+using gameplay::isHole;
 
 tween::TweenPtr moveBy(kestle::Transform& t, glm::vec3 by, tween::Ease ease) {
     return tween::localMove(t, by, UpgradeMachineScript::kBobSeconds)->setRelative()->setEase(ease);

@@ -1,5 +1,6 @@
 #include "gameplay/props/EatableNextScript.h"
 
+#include "gameplay/ObjectHelpers.h"
 #include "gameplay/eat/BodyStates.h"
 #include "gameplay/eat/EatRules.h"
 #include "gameplay/eat/EatableObjectScript.h"
@@ -20,9 +21,7 @@
 KESTLE_COMPONENT(EatableNextScript) {}
 
 namespace {
-glm::vec3 randomAngles() {
-    return {float(Tools::random(0, 360)), float(Tools::random(0, 360)), float(Tools::random(0, 360))};
-}
+using gameplay::randomAngles;
 } // namespace
 
 playerHoleRealScript* EatableNextScript::holeOf(kestle::Collider& other) {

@@ -6,6 +6,7 @@
 #include "gameplay/joystick/JoyStick.h"
 #include "gameplay/props/EatableNextScript.h"
 #include "gameplay/props/GrinderScript.h"
+#include "gameplay/stage/ModeIds.h"
 #include "gameplay/stage/PhysicsLayers.h"
 
 #include "progress/ItemChangeEvent.h"
@@ -43,7 +44,6 @@ KESTLE_COMPONENT(stage02) { c.base<stageBase>(); }
 
 namespace {
 constexpr float kDefaultGravity = -88.0f;
-constexpr int kDonutMode = 12;
 constexpr int kCoinShootMode = 31;
 const glm::vec3 kCameraEuler{40, 0, 0};
 
@@ -132,7 +132,7 @@ void stageBase::registerMessages() {
     D::RegisterEvent("MSG_TOUCH_CONTINUE_BTN", this, [this](const std::any&) { onTouchContinue(); });
     D::RegisterEvent("MSG_AD_DOUBLE_HOLE_SCALE", this, [this](const std::any&) {
         if (auto* hole = holeReal(); hole && hole->bMoneyMachineHited) return;
-        if (mgrGame::usingModeId == kDonutMode) tryAdaptDonutHoleScale(true);
+        if (mgrGame::usingModeId == gameplay::kDonutMode) tryAdaptDonutHoleScale(true);
         else adaptHoleScale(true, false, false);
     });
     D::RegisterEvent("REFRESH_EATED_OBJECT_PROGRESS", this, [this](const std::any& d) {
@@ -146,7 +146,7 @@ void stageBase::registerMessages() {
         auto* e = std::any_cast<std::shared_ptr<ItemChangeEvent>>(&d);
         if (!e || !*e) return;
         if ((*e)->itemId == "702" && (*e)->changeCount == 1) {
-            if (mgrGame::usingModeId == kDonutMode) tryAdaptDonutHoleScale(true);
+            if (mgrGame::usingModeId == gameplay::kDonutMode) tryAdaptDonutHoleScale(true);
             else adaptHoleScale(false, false, false);
         } else if ((*e)->itemId == "707") {
             adaptHoleScale(true, false, false);
@@ -158,7 +158,7 @@ void stageBase::registerMessages() {
         if (auto* cam = mainCamera(); cam && p) tween::localMove(cam->transform(), *p, 0.3f);
     });
     D::RegisterEvent("DONUT_EATED_OBJECT_TOTAL_POINT_CHANGED", this, [this](const std::any&) {
-        if (mgrGame::usingModeId == kDonutMode) tryAdaptDonutHoleScale(false);
+        if (mgrGame::usingModeId == gameplay::kDonutMode) tryAdaptDonutHoleScale(false);
     });
     D::RegisterEvent("MSG_START_MOVE_TO_NEXT", this, [this](const std::any&) { bHoleAutoMoving = true; });
     D::RegisterEvent("MSG_COMPLETE_MOVE_TO_NEXT", this, [this](const std::any&) { bHoleAutoMoving = false; });
@@ -225,7 +225,7 @@ void stageBase::adaptHoleScale(bool bShowBigEffect, bool bManual, bool bMainGame
     if (bFishBossFighting) return;
     const int mode = mgrGame::usingModeId;
     auto* cam = mainCamera();
-    if (mode == kDonutMode) {
+    if (mode == gameplay::kDonutMode) {
         if (cam) cam->transform().setLocalEulerAngles({30, 0, 0});
         kestle::Physics::setGravity({0, kDefaultGravity, 0});
         tryAdaptDonutHoleScale(false);
@@ -283,7 +283,7 @@ int bestLevelFor(int eaten, Points points) {
 } // namespace
 
 void stageBase::tryAdaptDonutHoleScale(bool bForce) {
-    if (mgrGame::usingModeId != kDonutMode) return;
+    if (mgrGame::usingModeId != gameplay::kDonutMode) return;
     auto* hole = holeReal();
     const int eaten = hole ? hole->getStageEatedCount() : 0;
     const int best = bestLevelFor(eaten, [](const auto& r) { return r.donutLevelPoint; });

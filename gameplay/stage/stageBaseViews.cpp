@@ -16,6 +16,7 @@
 #include "gameplay/props/BrigeScript.h"
 #include "gameplay/props/EatableNextScript.h"
 #include "gameplay/stage/LevelViewScript.h"
+#include "gameplay/stage/ModeIds.h"
 #include "gameplay/stage/StagePanels.h"
 
 #include "progress/ProgressPanels.h"
@@ -58,8 +59,6 @@ constexpr float kMoveDur = 1.0f;
 constexpr float kMoveDur1 = 3.0000002f;
 constexpr float kBridgeLead = 0.8333334f;
 constexpr float kFinishDelay = 0.1f;
-
-bool isBossMode(int m) { return m == 14 || m == 20 || m == 22 || m == 24 || m == 26 || m == 28; }
 
 stageBase::ViewLoader& viewLoader() {
     static stageBase::ViewLoader loader;
@@ -271,7 +270,7 @@ void stageBase::onEatedProgress(float p) {
     // Not during a move: the stage has advanced by then, so "next" would be one too far.
     if (p >= float(row->showNextStageEatedPercent) && mode != kVersusMode && !bMovingToNext) loadNextStageView();
     if (p < float(row->showNextWordEatedPercent)) return;
-    if (isBossMode(mode)) {
+    if (gameplay::isBossMode(mode)) {
         QKEventDispatcher::DispatchEvent("MSG_FISH_BOSS_EATED_ALL_OBJECT");
         return;
     }

@@ -9,7 +9,7 @@
 namespace kestle {
 
 namespace {
-detail::AssetCache<const AnimatorController>& cache() {
+detail::AssetCache<const AnimatorController>& controllerCache() {
     static detail::AssetCache<const AnimatorController> c;
     return c;
 }
@@ -255,14 +255,14 @@ Json AnimatorController::toJson() const {
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::load(const std::string& address, std::string* error) {
-    return detail::loadAsset(cache(), address, error, "animator controller", [&](const Json& doc) {
+    return detail::loadAsset(controllerCache(), address, error, "animator controller", [&](const Json& doc) {
         auto parsed = std::const_pointer_cast<AnimatorController>(fromJson(doc));
         parsed->source_ = address;
         return std::shared_ptr<const AnimatorController>(parsed);
     });
 }
 
-void AnimatorController::clearCache() { cache().clear(); }
+void AnimatorController::clearCache() { controllerCache().clear(); }
 
 void FieldCodec<std::shared_ptr<const AnimatorController>>::read(std::shared_ptr<const AnimatorController>& c,
                                                                  const Json& j, FieldContext&) {

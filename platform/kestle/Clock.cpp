@@ -11,7 +11,7 @@ struct ClockState {
     std::optional<Clock::time_point> fixed;
     std::optional<int64_t> offset;
 };
-ClockState& st() {
+ClockState& clockState() {
     static ClockState s;
     return s;
 }
@@ -24,36 +24,36 @@ int64_t systemOffset(Clock::time_point utc) {
 } // namespace
 
 Clock::time_point Clock::nowUtc() {
-    std::lock_guard lk(st().mu);
-    return st().fixed ? *st().fixed : std::chrono::system_clock::now();
+    std::lock_guard lk(clockState().mu);
+    return clockState().fixed ? *clockState().fixed : std::chrono::system_clock::now();
 }
 int64_t Clock::utcOffsetSeconds() {
     auto now = nowUtc();
-    std::lock_guard lk(st().mu);
-    return st().offset ? *st().offset : systemOffset(now);
+    std::lock_guard lk(clockState().mu);
+    return clockState().offset ? *clockState().offset : systemOffset(now);
 }
 Clock::time_point Clock::nowLocal() { return nowUtc() + std::chrono::seconds(utcOffsetSeconds()); }
 void Clock::setFixed(time_point utc) {
-    std::lock_guard lk(st().mu);
-    st().fixed = utc;
+    std::lock_guard lk(clockState().mu);
+    clockState().fixed = utc;
 }
 void Clock::advance(std::chrono::milliseconds d) {
-    std::lock_guard lk(st().mu);
-    if (!st().fixed) st().fixed = std::chrono::system_clock::now();
-    *st().fixed += d;
+    std::lock_guard lk(clockState().mu);
+    if (!clockState().fixed) clockState().fixed = std::chrono::system_clock::now();
+    *clockState().fixed += d;
 }
 void Clock::setUtcOffset(int64_t seconds) {
-    std::lock_guard lk(st().mu);
-    st().offset = seconds;
+    std::lock_guard lk(clockState().mu);
+    clockState().offset = seconds;
 }
 void Clock::useSystem() {
-    std::lock_guard lk(st().mu);
-    st().fixed.reset();
-    st().offset.reset();
+    std::lock_guard lk(clockState().mu);
+    clockState().fixed.reset();
+    clockState().offset.reset();
 }
 bool Clock::isFixed() {
-    std::lock_guard lk(st().mu);
-    return st().fixed.has_value();
+    std::lock_guard lk(clockState().mu);
+    return clockState().fixed.has_value();
 }
 
 } // namespace kestle

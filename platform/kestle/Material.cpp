@@ -6,7 +6,7 @@
 namespace kestle {
 
 namespace {
-detail::AssetCache<Material>& cache() {
+detail::AssetCache<Material>& materialCache() {
     static detail::AssetCache<Material> c;
     return c;
 }
@@ -81,14 +81,14 @@ Json Material::toJson() const {
 }
 
 std::shared_ptr<Material> Material::load(const std::string& address, std::string* error) {
-    return detail::loadAsset(cache(), address, error, "material", [&](const Json& doc) {
+    return detail::loadAsset(materialCache(), address, error, "material", [&](const Json& doc) {
         auto m = fromJson(doc);
         m->source_ = address;
         return m;
     });
 }
 
-void Material::clearCache() { cache().clear(); }
+void Material::clearCache() { materialCache().clear(); }
 
 void FieldCodec<std::shared_ptr<Material>>::read(std::shared_ptr<Material>& m, const Json& j, FieldContext&) {
     if (j.is_null()) {

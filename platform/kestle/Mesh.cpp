@@ -28,7 +28,7 @@ bool perVertex(size_t got, size_t vertexCount, const std::string& mesh, const ch
 
 // Builds a primitive from vertices with outward normals; triangles are turned to wind
 // clockwise from outside (the face normal must agree with the vertex normals).
-struct Builder {
+struct MeshBuilder {
     std::vector<glm::vec3> v, n;
     std::vector<glm::vec2> uv;
     std::vector<int> t;
@@ -105,7 +105,7 @@ struct Builder {
 };
 
 std::shared_ptr<Mesh> buildPrimitive(PrimitiveType type) {
-    Builder b;
+    MeshBuilder b;
     const int segs = 24;
     switch (type) {
     case PrimitiveType::Box: {

@@ -29,7 +29,7 @@ H leafOf(H h) {
     return h;
 }
 
-bool ready(H leaf, bool endOfFrame) {
+bool leafReady(H leaf, bool endOfFrame) {
     auto& p = leaf.promise();
     int frame = Time::frameCount();
     switch (p.kind) {
@@ -135,7 +135,7 @@ void Engine::Impl::runRoutines(bool endOfFrame) {
             continue;
         }
         H leaf = leafOf(ctl->root.handle());
-        if (leaf && !leaf.done() && ready(leaf, endOfFrame)) resume(*ctl, leaf);
+        if (leaf && !leaf.done() && leafReady(leaf, endOfFrame)) resume(*ctl, leaf);
     }
     iteratingRoutines = false;
     detail::RoutineClock::inEofPhase = false;

@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using hole::test::expectInOrder;
 
-int play(const fs::path& data, const std::string& script, int frames, std::string& log) {
+int playFields(const fs::path& data, const std::string& script, int frames, std::string& log) {
     return hole::test::playInputScript(HOLE_GAME_EXE, data, std::string(HOLE_SOURCE_DIR) + "/assets/input/" + script, frames,
                                        log);
 }
@@ -36,11 +36,11 @@ int play(const fs::path& data, const std::string& script, int frames, std::strin
 TEST(PlayModeFields, TheSmallManClockRunsOutTwiceAroundOneAddTimeOffer) {
     const fs::path data = fs::temp_directory_path() / ("hole_small_man_" + std::to_string(::getpid()));
     std::string log;
-    ASSERT_EQ(play(data, "play_small_man_mode.json", 7800, log), 0) << log;
+    ASSERT_EQ(playFields(data, "play_small_man_mode.json", 7800, log), 0) << log;
     expectInOrder(log, {"Loading XiaoRen_stage1", "smallman: 185 men on the field", "smallman: the clock runs, 70 s",
                         "stage: small-man time offer 1 of 1", "广告弹出成功:mode18_super_revive",
                         "smallman: 30 s more, 30 s left", "stage: 游戏结束，你本次得分",
-                        // The answer reloads the mode's view for a new play.
+                        // The answer reloads the mode's view for a new playFields.
                         "smallman: 185 men on the field"});
     // One offer only: the second time-out goes straight to the score.
     EXPECT_EQ(log.find("stage: small-man time offer 2"), std::string::npos) << log;
@@ -53,7 +53,7 @@ TEST(PlayModeFields, TheSmallManClockRunsOutTwiceAroundOneAddTimeOffer) {
 TEST(PlayModeFields, TheSaucerRunsOutOfEnergyAndTheScoreEndsThePlay) {
     const fs::path data = fs::temp_directory_path() / ("hole_ufo_" + std::to_string(::getpid()));
     std::string log;
-    ASSERT_EQ(play(data, "play_ufo_mode.json", 5400, log), 0) << log;
+    ASSERT_EQ(playFields(data, "play_ufo_mode.json", 5400, log), 0) << log;
     expectInOrder(log, {"Loading UFO_stage1", "ufo: out of energy after", "PanelMode19Revive",
                         "stage: 游戏结束，你本次得分"});
     // The next view loads: preloaded while the saucer fills the stage's progress, or after
@@ -61,7 +61,7 @@ TEST(PlayModeFields, TheSaucerRunsOutOfEnergyAndTheScoreEndsThePlay) {
     EXPECT_NE(log.find("Loading UFO_stage2"), std::string::npos) << log;
     const auto save = hole::test::savedGame(data);
     ASSERT_FALSE(save.is_null()) << log;
-    // The play's state is cleared and the stage finished when the player answers.
+    // The playFields's state is cleared and the stage finished when the player answers.
     EXPECT_EQ(save["modeToStageIdDict"]["19"], "95002") << save.dump();
     fs::remove_all(data);
 }
@@ -69,7 +69,7 @@ TEST(PlayModeFields, TheSaucerRunsOutOfEnergyAndTheScoreEndsThePlay) {
 TEST(PlayModeFields, TheFirstDonutStageIsPlayedToTheNextView) {
     const fs::path data = fs::temp_directory_path() / ("hole_donut_" + std::to_string(::getpid()));
     std::string log;
-    ASSERT_EQ(play(data, "play_donut_first_stage.json", 2700, log), 0) << log;
+    ASSERT_EQ(playFields(data, "play_donut_first_stage.json", 2700, log), 0) << log;
     expectInOrder(log, {"广告弹出成功:unlock_game_mode12", "Loading JieMi_stage1", "donut: camera step 0 (step1)",
                         " of mode 12 ended", " on JieMi_stage2, waiting for continue"});
     const auto save = hole::test::savedGame(data);
@@ -112,7 +112,7 @@ TEST_P(PlayBossFight, FromTheStartPageToTheEnd) {
     const BossRun& r = GetParam();
     const fs::path data = fs::temp_directory_path() / ("hole_boss_" + std::to_string(::getpid()) + "_" + r.mode);
     std::string log;
-    ASSERT_EQ(play(data, r.script, 2400, log), 0) << log;
+    ASSERT_EQ(playFields(data, r.script, 2400, log), 0) << log;
     std::vector<std::string> road = {std::string("Loading ") + r.view, "boss: the clock runs, 60 s",
                                      "boss: the eat phase ends, the eat target reached",
                                      "boss: the attack controls show 18, 0, 0 throws", "boss: a throw of"};

@@ -36,7 +36,7 @@ const char* kSkinRows = R"({
   "603": {"id": "603", "prefab": "Assets/Game/res/Money.prefab", "r": 0, "g": 102, "b": 255}
 })";
 
-const bool kReset = (hole::test::registerStateReset([] {
+const bool kAdZoneStateReset = (hole::test::registerStateReset([] {
                          mgrAdv::reset();
                          ProgressPanels::reset();
                          AdZoneConfig::reset();

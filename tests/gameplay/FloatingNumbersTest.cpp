@@ -23,7 +23,7 @@ namespace {
 using hole::test::EngineTest;
 using kestle::GameObject;
 
-const bool kReset = (hole::test::registerStateReset([] { Pool::reset(); }), true);
+const bool kNumbersStateReset = (hole::test::registerStateReset([] { Pool::reset(); }), true);
 
 // A number object with sprite glyphs for the digits, "+", "_", "K" and "M".
 CustomNumberScript* makeNumber(GameObject* parent = nullptr) {

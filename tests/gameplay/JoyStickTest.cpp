@@ -12,7 +12,7 @@ namespace {
 
 using hole::test::EngineTest;
 
-const bool kReset = (hole::test::registerStateReset([] { JoyStick::reset(); }), true);
+const bool kJoyStickStateReset = (hole::test::registerStateReset([] { JoyStick::reset(); }), true);
 
 struct DragCase {
     const char* name;

@@ -13,7 +13,7 @@
 namespace gameplay_test {
 
 namespace {
-const bool kReset = (hole::test::registerStateReset([] { MoneyMachineScript::resetOfferClock(); }), true);
+const bool kMoneyStateReset = (hole::test::registerStateReset([] { MoneyMachineScript::resetOfferClock(); }), true);
 
 void replace(std::string& s, const std::string& from, const std::string& to) {
     auto at = s.find(from);

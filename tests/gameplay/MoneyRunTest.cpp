@@ -21,7 +21,7 @@ using gameplay_test::MoneyFixture;
 using kestle::GameObject;
 using progress_test::MessageLog;
 
-const bool kReset = (hole::test::registerStateReset([] { EatableActiveSet::reset(); }), true);
+const bool kMoneyRunStateReset = (hole::test::registerStateReset([] { EatableActiveSet::reset(); }), true);
 
 class MoneyRun : public MoneyFixture {
 protected:

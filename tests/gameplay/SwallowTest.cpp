@@ -22,7 +22,7 @@ using gameplay_test::GameplayFixture;
 using kestle::GameObject;
 using progress_test::MessageLog;
 
-const bool kReset = (hole::test::registerStateReset([] { EatableActiveSet::reset(); }), true);
+const bool kSwallowStateReset = (hole::test::registerStateReset([] { EatableActiveSet::reset(); }), true);
 
 class Swallow : public GameplayFixture {
 protected:

@@ -14,7 +14,7 @@
 namespace gameplay_test {
 
 namespace {
-const bool kReset = (hole::test::registerStateReset([] { EatableActiveSet::reset(); }), true);
+const bool kWalkerStateReset = (hole::test::registerStateReset([] { EatableActiveSet::reset(); }), true);
 }
 
 std::string walkerConfig() {

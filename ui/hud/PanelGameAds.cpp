@@ -22,6 +22,7 @@
 #include "framework/event/QKEventDispatcher.h"
 #include "platform/kestle/Log.h"
 #include "platform/wexa/Tween.h"
+#include "progress/ItemAmount.h"
 #include "progress/ProgressPanels.h"
 #include "progress/ProgressTables.h"
 #include "progress/mItem.h"
@@ -34,8 +35,6 @@
 namespace {
 
 using Handler = void (PanelGame::*)();
-
-int itemAmount(const std::string& itemId) { return mItem::Inst ? mItem::Inst->getItemAmount(itemId) : 0; }
 
 bool isMainGameMode(int m) { return m == 26 || m == 28; }
 
@@ -217,7 +216,7 @@ const std::map<std::string, Handler>& PanelGame::adButtonClicks() {
 
 void PanelGame::requestGuarded(const char* button, const char* item, const char* advName) {
     kestle::Log::info(std::string("---> on_click_") + button);
-    if (item && itemAmount(item) <= 0) {
+    if (item && progress::itemAmount(item) <= 0) {
         mgrAlert::alertText(WAIT_TEXT);
         return;
     }
@@ -226,7 +225,7 @@ void PanelGame::requestGuarded(const char* button, const char* item, const char*
 
 void PanelGame::requestSmallManBoost(const char* button, const char* item, const char* advName) {
     kestle::Log::info(std::string("---> on_click_") + button);
-    if (itemAmount(item) <= 0) {
+    if (progress::itemAmount(item) <= 0) {
         mgrAlert::alertText(WAIT_TEXT);
         return;
     }
@@ -352,9 +351,9 @@ void PanelGame::unlockModeByAdv(const AdvUserData& e) {
         rewardStatistic("90001");
         mgrAdv::statisVideoShow(info.advName);
         if (mItem::Inst) mItem::Inst->subItem(info.itemId, 1, -1);
-        if (itemAmount(info.itemId) > 0) {
+        if (progress::itemAmount(info.itemId) > 0) {
             kestle::Log::warning("PanelGame: mode " + std::to_string(info.modeId) + " is still locked (item " +
-                                 info.itemId + " at " + std::to_string(itemAmount(info.itemId)) + "); not started");
+                                 info.itemId + " at " + std::to_string(progress::itemAmount(info.itemId)) + "); not started");
             refreshStartBtns(info.itemId);
             continue;
         }

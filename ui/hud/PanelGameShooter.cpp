@@ -2,7 +2,7 @@
 // rate) with their prices and ad icons, and the kill counter.
 //
 // A unit button's ad icon shows when its own ad point is active and the money falls
-// short, and a click on the icon requests that same point, so the icon shown always
+// short, and a clickShoot on the icon requests that same point, so the icon shown always
 // leads to the ad or, without it, to the paid purchase.
 #include "ui/hud/HudText.h"
 #include "ui/hud/PanelGame.h"
@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const char* NOT_ENOUGH_TEXT = "金币不足";
 constexpr int kUnitFactor = 1;
 constexpr int kLevelFactor = 3;
 
@@ -81,7 +80,7 @@ void drawPrice(PanelGame& p, const ShootButton& b, const std::optional<ItemMoney
 
 int unitRatioLevel(int count) { return count < 2 ? 1 : count; }
 
-void click(PanelGame& p, const ShootButton& b, void (*buy)(PanelGame&)) {
+void clickShoot(PanelGame& p, const ShootButton& b, void (*buy)(PanelGame&)) {
     if ((p.*b.adGroup)->visible()) mgrAdv::dispatchAdv(b.adPoint);
     else buy(p);
 }
@@ -162,7 +161,7 @@ void buyUnit(PanelGame& p, bool bIngoreCost, bool merge) {
         const int count = merge ? view->_mergeedShooterCount : view->_addedShooterCount;
         const auto price = PanelGame::shootPrice(unitRatioLevel(count), kUnitFactor);
         if (!price || !mgrGame::isPlayerItemMoneyEnough(*price)) {
-            mgrAlert::alertText(NOT_ENOUGH_TEXT);
+            mgrAlert::alertText(hud::kNotEnoughCoins);
             return;
         }
         mgrGame::subPlayerMoney(*price);
@@ -191,7 +190,7 @@ void buyLevel(PanelGame& p, bool bIngoreCost, int addLv, bool bigger) {
     }
     const auto price = PanelGame::shootPrice(target, kLevelFactor);
     if (!price || !mgrGame::isPlayerItemMoneyEnough(*price)) {
-        mgrAlert::alertText(NOT_ENOUGH_TEXT);
+        mgrAlert::alertText(hud::kNotEnoughCoins);
         return;
     }
     upgrade(false);
@@ -205,16 +204,16 @@ void PanelGame::doClickUpgradeShootBiggerUnit(bool bIngoreCost, int addLv) { buy
 void PanelGame::doClickUpgradeShootFasterUnit(bool bIngoreCost, int addLv) { buyLevel(*this, bIngoreCost, addLv, false); }
 
 void PanelGame::on_click_buttonShootAddUnit() {
-    click(*this, kAdd, [](PanelGame& p) { p.doClickShootAddUnit(false); });
+    clickShoot(*this, kAdd, [](PanelGame& p) { p.doClickShootAddUnit(false); });
 }
 void PanelGame::on_click_buttonShootMergeUnit() {
-    click(*this, kMerge, [](PanelGame& p) { p.doClickShootMergeUnit(false); });
+    clickShoot(*this, kMerge, [](PanelGame& p) { p.doClickShootMergeUnit(false); });
 }
 void PanelGame::on_click_buttonShootBiggerUnit() {
-    click(*this, kBigger, [](PanelGame& p) { p.doClickUpgradeShootBiggerUnit(false, 1); });
+    clickShoot(*this, kBigger, [](PanelGame& p) { p.doClickUpgradeShootBiggerUnit(false, 1); });
 }
 void PanelGame::on_click_buttonShootFasterUnit() {
-    click(*this, kFaster, [](PanelGame& p) { p.doClickUpgradeShootFasterUnit(false, 1); });
+    clickShoot(*this, kFaster, [](PanelGame& p) { p.doClickUpgradeShootFasterUnit(false, 1); });
 }
 
 const std::map<std::string, void (PanelGame::*)()>& PanelGame::shootButtonClicks() {

@@ -5,6 +5,7 @@
 
 #include "framework/config/cop_db.h"
 #include "framework/utils/Tools.h"
+#include "progress/ItemAmount.h"
 #include "progress/mAutoIncreaseItem.h"
 #include "progress/mItem.h"
 
@@ -20,8 +21,6 @@ bool modeIn(int mode, std::initializer_list<int> modes) {
     return std::find(modes.begin(), modes.end(), mode) != modes.end();
 }
 
-int itemAmount(const char* item) { return mItem::Inst ? mItem::Inst->getItemAmount(item) : 0; }
-
 int clampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 wexa::Text* labelOf(wexa::Button* button) { return dynamic_cast<wexa::Text*>(button->getChild("label")); }
@@ -31,7 +30,7 @@ wexa::Text* labelOf(wexa::Button* button) { return dynamic_cast<wexa::Text*>(but
 void drawCooldown(wexa::Button* button, const char* item) {
     wexa::Text* label = labelOf(button);
     if (!label) return;
-    const bool cooling = itemAmount(item) < 1;
+    const bool cooling = progress::itemAmount(item) < 1;
     label->setVisible(cooling);
     if (!cooling) return;
     const int64_t next = mAutoIncreaseItem::Inst ? mAutoIncreaseItem::Inst->getNextTime(item) : 0;
@@ -42,7 +41,7 @@ void drawChest(wexa::Button* button, const char* item, int64_t openTime) {
     if (!button->visible()) return;
     wexa::Text* label = labelOf(button);
     if (!label) return;
-    label->setVisible(itemAmount(item) <= 0 && openTime > 0);
+    label->setVisible(progress::itemAmount(item) <= 0 && openTime > 0);
     hud::setText(*label, Tools::formatTime(clampToInt(openTime)));
 }
 

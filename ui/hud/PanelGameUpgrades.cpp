@@ -8,6 +8,7 @@
 #include "ui/panels/mgrAlert.h"
 
 #include "framework/config/db.h"
+#include "framework/const/ITEM_ID.h"
 #include "platform/kestle/Log.h"
 #include "progress/ProgressTables.h"
 #include "progress/mItem.h"
@@ -22,9 +23,6 @@
 namespace {
 
 using Attr = progress::tables::Attr;
-
-constexpr const char* COIN_ITEM = "2";
-constexpr const char* NOT_ENOUGH_TEXT = "金币不足";
 
 // One upgrade kind: its table, ad point, nodes, levels, upgrade call and dialog type.
 struct UpgradeKind {
@@ -125,7 +123,7 @@ bool isCoinMode(int mode) { return mode == 24 || mode == 26 || mode == 28; }
 bool isThreeLevelAdMode(int mode) { return mode == 26 || mode == 28; }
 bool paidInCoins(const UpgradeKind& k) { return k.guideKind != 0 && isCoinMode(mgrGame::usingModeId); }
 
-int coins() { return mItem::Inst ? mItem::Inst->getItemAmount(COIN_ITEM) : 0; }
+int coins() { return mItem::Inst ? mItem::Inst->getItemAmount(ITEM_ID::COIN) : 0; }
 
 // The coin price of `level`: the row's upgradeCostAmount (scale, time and power only).
 std::optional<int> coinCost(Attr attr, int level) {
@@ -202,11 +200,11 @@ void buy(PanelGame& p, const UpgradeKind& k, bool bIngoreCost, int addLv) {
     } else if (paidInCoins(k)) {
         const int cost = coinCost(k.attr, target).value_or(0);
         if (coins() < cost) {
-            mgrAlert::alertText(NOT_ENOUGH_TEXT);
+            mgrAlert::alertText(hud::kNotEnoughCoins);
             return;
         }
         k.upgrade(false, addLv);
-        if (mItem::Inst) mItem::Inst->subItem(COIN_ITEM, cost, -1);
+        if (mItem::Inst) mItem::Inst->subItem(ITEM_ID::COIN, cost, -1);
         kestle::Log::info(std::string("upgrade: ") + k.adPoint + " to level " + std::to_string(k.playLevel()) + " for " +
                           std::to_string(cost) + " coins");
         p.guideIdxList.push_back(k.guideKind);
@@ -218,7 +216,7 @@ void buy(PanelGame& p, const UpgradeKind& k, bool bIngoreCost, int addLv) {
     } else {
         const std::optional<ItemMoney> price = PanelGame::upgradePrice(target);
         if (!price || !mgrGame::isPlayerItemMoneyEnough(*price)) {
-            mgrAlert::alertText(NOT_ENOUGH_TEXT);
+            mgrAlert::alertText(hud::kNotEnoughCoins);
             return;
         }
         k.upgrade(false, addLv);

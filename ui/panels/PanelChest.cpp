@@ -17,6 +17,7 @@
 #include "platform/wexa/Loader.h"
 #include "platform/wexa/Text.h"
 #include "platform/wexa/Tween.h"
+#include "progress/ItemAmount.h"
 #include "progress/mItem.h"
 #include "progress/mgrGame.h"
 #include "services/adv/mgrAdv.h"
@@ -31,8 +32,6 @@ void showNode(wexa::Node* n, bool v) {
 void setChildText(wexa::Component* c, const char* child, const std::string& t) {
     if (auto* text = c ? dynamic_cast<wexa::Text*>(c->getChild(child)) : nullptr) text->setText(t);
 }
-
-int itemAmount(const std::string& id) { return mItem::Inst ? mItem::Inst->getItemAmount(id) : 0; }
 
 } // namespace
 
@@ -124,7 +123,7 @@ void PanelChest::fillData() {
         }
         auto skin = db::skin_template_db(std::to_string(skinId));
         const int need = skin ? skin->getWayNeedAmount : 0;
-        const bool collected = frags.empty() || itemAmount(std::to_string(fragmentItemId)) >= need ||
+        const bool collected = frags.empty() || progress::itemAmount(std::to_string(fragmentItemId)) >= need ||
                                mgrGame::isUnlockedSkinId(skinId);
         if (collected) {
             showNode(comFragment, false);
@@ -154,7 +153,7 @@ void PanelChest::fillData() {
 }
 
 void PanelChest::adaptOpenTime() {
-    if (counterOf(ctx.chestId) == 0 && itemAmount(readyItemOf(ctx.chestId)) <= 0)
+    if (counterOf(ctx.chestId) == 0 && progress::itemAmount(readyItemOf(ctx.chestId)) <= 0)
         setCounter(ctx.chestId, armingTimeOf(ctx.chestId));
 }
 
@@ -167,7 +166,7 @@ void PanelChest::refreshTimer() {
     }
     const int64_t counter = counterOf(ctx.chestId);
     if (counter >= 0 && labelOpenTime) labelOpenTime->setText("开启时间：" + std::to_string(counter) + "s");
-    if (itemAmount(readyItemOf(ctx.chestId)) > 0) bCanOpen = true;
+    if (progress::itemAmount(readyItemOf(ctx.chestId)) > 0) bCanOpen = true;
 }
 
 void PanelChest::changeToRewardUi() {
@@ -182,9 +181,9 @@ void PanelChest::receiveReward() {
         const std::string frag = std::to_string(fragmentItemId);
         auto skin = db::skin_template_db(std::to_string(skinId));
         const int need = skin ? skin->getWayNeedAmount : 0;
-        if (fragmentItemId > 0 && itemAmount(frag) < need) {
+        if (fragmentItemId > 0 && progress::itemAmount(frag) < need) {
             mItem::Inst->addItem(frag, row->rewardItemAmount2, -1);
-            if (itemAmount(frag) >= need || mgrGame::isUnlockedSkinId(skinId)) {
+            if (progress::itemAmount(frag) >= need || mgrGame::isUnlockedSkinId(skinId)) {
                 if (auto view = mgrGame::getStageViewDataByStageId(mgrGame::getCurrStageId()))
                     GameStatistics::statisCommonEvent("90002", view->id, "0");
                 mgrGame::unlockSkinById(skinId);

@@ -22,7 +22,7 @@ std::string advNameOf(int mode) { return "unlock_game_mode" + std::to_string(mod
 
 bool listed(const std::vector<int>& list, int mode) { return std::find(list.begin(), list.end(), mode) != list.end(); }
 
-void setChildVisible(wexa::Button* button, const char* child, bool visible) {
+void setButtonChildVisible(wexa::Button* button, const char* child, bool visible) {
     if (!button) return;
     if (wexa::Node* n = button->getChild(child)) n->setVisible(visible);
 }
@@ -85,8 +85,8 @@ void PanelMoreMode::refreshStartBtns() {
         const bool visible = mgrAdv::checkActive(adv) && listed(list, b.mode);
         b.button->setVisible(visible);
         const bool locked = mItem::Inst && mItem::Inst->getItemAmount(std::to_string(500 + b.mode)) > 0;
-        setChildVisible(b.button, "spriteAdIcon", locked);
-        setChildVisible(b.button, "newFlag", childVisible(b.button, "spriteAdIcon"));
+        setButtonChildVisible(b.button, "spriteAdIcon", locked);
+        setButtonChildVisible(b.button, "newFlag", childVisible(b.button, "spriteAdIcon"));
         if (visible && locked) mgrAdv::statisVideoShow(adv);
     }
     if (btnModeList)
@@ -107,7 +107,7 @@ void PanelMoreMode::refreshStartBtns() {
 }
 
 void PanelMoreMode::refreshCurrStartModeFlag() {
-    for (const ModeButton& b : buttons) setChildVisible(b.button, "currFlag", mgrGame::usingModeId == b.mode);
+    for (const ModeButton& b : buttons) setButtonChildVisible(b.button, "currFlag", mgrGame::usingModeId == b.mode);
 }
 
 void PanelMoreMode::onClickModeBtn(int mode) {

@@ -1,6 +1,7 @@
 #include "ui/panels/PanelPrize.h"
 
 #include "framework/config/db.h"
+#include "framework/const/ITEM_ID.h"
 #include "framework/utils/Tools.h"
 #include "framework/view/Director.h"
 #include "framework/view/ExportViewTool.h"
@@ -20,9 +21,7 @@
 
 namespace {
 
-constexpr const char* COIN_ITEM = "2";
-
-wexa::Node* childOf(wexa::Component* c, const char* name) { return c ? c->getChild(name) : nullptr; }
+wexa::Node* childIn(wexa::Component* c, const char* name) { return c ? c->getChild(name) : nullptr; }
 
 std::string skinIcon(int skinId) {
     auto skin = db::skin_template_db(std::to_string(skinId));
@@ -102,7 +101,7 @@ void PanelPrize::onLoaded() {
 
 void PanelPrize::startWobble() {
     for (auto* b : buttonPrize) {
-        auto* box = childOf(b, "box");
+        auto* box = childIn(b, "box");
         if (!box) continue;
         auto seq = tween::sequence();
         for (float deg : {-5.0f, 0.0f, 5.0f, 0.0f, -5.0f, 0.0f}) seq->append(wexa::Tween::rotate(*box, deg, 0.1f));
@@ -122,7 +121,7 @@ void PanelPrize::fillData() {
     }
     const bool needVideo = freeCount <= 0;
     for (auto* b : buttonPrize)
-        offer_frame::setVisible(childOf(b, "adIcon"), needVideo && b && b->visible());
+        offer_frame::setVisible(childIn(b, "adIcon"), needVideo && b && b->visible());
     offer_frame::setVisible(buttonAd, needVideo);
     offer_frame::setVisible(buttonOk, needVideo);
     if (needVideo) mgrAdv::statisVideoShow(ADV_NAME);
@@ -170,7 +169,7 @@ void PanelPrize::payBox(int index, std::vector<ItemMoney>& list, float share, bo
     ItemMoney& entry = list[static_cast<size_t>(Tools::random(0, static_cast<int>(list.size()) - 1))];
     entry.pirce = normalPrice;
     const float v = std::ceil(share * normalPrice);
-    if (auto* label = dynamic_cast<wexa::Text*>(childOf(comPrize[k], "labelPrize")))
+    if (auto* label = dynamic_cast<wexa::Text*>(childIn(comPrize[k], "labelPrize")))
         label->setText(offer_frame::generalNumber(v) + entry.unit);
     entry.pirce = v;
     addCoin(entry, ad);
@@ -178,11 +177,11 @@ void PanelPrize::payBox(int index, std::vector<ItemMoney>& list, float share, bo
 
 void PanelPrize::showBestPrizeInBox(int index) {
     const auto k = static_cast<size_t>(index - 1);
-    auto* loader = dynamic_cast<wexa::Loader*>(childOf(comPrize[k], "loaderIcon"));
+    auto* loader = dynamic_cast<wexa::Loader*>(childIn(comPrize[k], "loaderIcon"));
     offer_frame::setPicture(loader, skinIcon(bestPrizeSkinId), PANEL_CLASS);
     offer_frame::setVisible(loader, true);
-    offer_frame::setVisible(childOf(comPrize[k], "icon"), false);
-    offer_frame::setVisible(childOf(comPrize[k], "labelPrize"), false);
+    offer_frame::setVisible(childIn(comPrize[k], "icon"), false);
+    offer_frame::setVisible(childIn(comPrize[k], "labelPrize"), false);
     kestle::Log::info("PanelPrize: the last box holds skin " + std::to_string(bestPrizeSkinId));
     mgrGame::unlockSkinById(bestPrizeSkinId);
     PanelGotNewSkinContext skin;
@@ -196,7 +195,7 @@ void PanelPrize::addCoin(const ItemMoney& moneyItem, bool ad) {
         return;
     }
     const int coins = static_cast<int>(std::floor(moneyItem.pirce));
-    if (mItem::Inst) mItem::Inst->addItem(COIN_ITEM, coins, -1);
+    if (mItem::Inst) mItem::Inst->addItem(ITEM_ID::COIN, coins, -1);
     kestle::Log::info("PanelPrize: " + std::string(ad ? "ad" : "free") + " box pays " + std::to_string(coins) +
                       " coins");
 }

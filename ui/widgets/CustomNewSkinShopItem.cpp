@@ -17,7 +17,7 @@
 
 namespace {
 
-void setController(wexa::Controller* c, int index) {
+void selectPage(wexa::Controller* c, int index) {
     if (c && index >= 0 && index < c->pageCount()) c->setSelectedIndex(index);
 }
 
@@ -55,7 +55,7 @@ std::string CustomNewSkinShopItem::bonusText(int addType, int addCount) {
 
 void CustomNewSkinShopItem::setGameInfo(int id, int type) {
     skinId = id;
-    setController(typeStateCtrl, type - 1);
+    selectPage(typeStateCtrl, type - 1);
     auto row = db::skin_template_db(std::to_string(id));
     if (!row) {
         kestle::Log::warning("CustomNewSkinShopItem: skin " + std::to_string(id) + " is no row of skin_template_db");
@@ -95,7 +95,7 @@ void CustomNewSkinShopItem::setGameInfo(int id, int type) {
         // A skin of no road the shop offers: put on once owned, else only shown.
         state = owned ? (inUse ? 0 : 5) : 3;
     }
-    setController(stateCtrl, state);
+    selectPage(stateCtrl, state);
     if (groupAddRate) groupAddRate->setVisible(!row->bDefaultOwn);
     if (loaderIcon) {
         if (ui_address::isSafePictureAddress(row->icon)) {

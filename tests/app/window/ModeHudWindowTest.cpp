@@ -13,7 +13,7 @@ using namespace hole::test;
 using kestle::Json;
 
 // The script steers the hole from 10 s on; at 16 s the clock has run for a few seconds.
-constexpr int kFrames = 960;
+constexpr int kHudFrames = 960;
 
 using ModeHudWindowTest = AppWindowTest;
 
@@ -21,7 +21,7 @@ using ModeHudWindowTest = AppWindowTest;
 
 TEST_F(ModeHudWindowTest, TheSmallManModeShowsItsLevelBarAndScore) {
     std::string shot, log;
-    ASSERT_EQ(playScriptInWindow(dataDir(), "hud", "play_small_man_mode.json", kFrames, shot, log), 0) << log;
+    ASSERT_EQ(playScriptInWindow(dataDir(), "hud", "play_small_man_mode.json", kHudFrames, shot, log), 0) << log;
     ASSERT_NE(log.find("smallman: the clock runs"), std::string::npos) << log;
     const Shot s = readPng(shot);
     ASSERT_GT(s.w, 0) << "no screenshot at " << shot;

@@ -129,18 +129,18 @@ TEST(ToolsTest, TolerantParsing) {
     for (auto [text, v] : bools) EXPECT_EQ(Tools::safeParseBool(text), v) << text;
 }
 
-struct Rec {
+struct JsonRec {
     int a = 0;
     std::string b;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE(Rec, a, b)
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE(JsonRec, a, b)
 };
 
 TEST(ToolsTest, JsonHelpers) {
-    Rec def{9, "def"};
-    EXPECT_EQ(Tools::safeParseJson<Rec>("{\"a\":1,\"b\":\"x\"}", def).a, 1);
-    EXPECT_EQ(Tools::safeParseJson<Rec>("{broken", def).a, 9);
-    EXPECT_EQ(Tools::safeParseJson<Rec>("", def).b, "def");
-    EXPECT_EQ(Tools::convertToJsonData(Rec{2, "y"}).dump(), "{\"a\":2,\"b\":\"y\"}");
+    JsonRec def{9, "def"};
+    EXPECT_EQ(Tools::safeParseJson<JsonRec>("{\"a\":1,\"b\":\"x\"}", def).a, 1);
+    EXPECT_EQ(Tools::safeParseJson<JsonRec>("{broken", def).a, 9);
+    EXPECT_EQ(Tools::safeParseJson<JsonRec>("", def).b, "def");
+    EXPECT_EQ(Tools::convertToJsonData(JsonRec{2, "y"}).dump(), "{\"a\":2,\"b\":\"y\"}");
 }
 
 struct Fields {

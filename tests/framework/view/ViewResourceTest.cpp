@@ -5,6 +5,7 @@
 // Assets are put straight into the resource cache, so they arrive before the call
 // returns; an address that is not there has no bundle manager to load it and answers
 // null.
+#include "tests/framework/res/ResFixture.h"
 #include "tests/framework/view/ViewTestSupport.h"
 
 #include "framework/res/ResAssets.h"
@@ -42,12 +43,7 @@ void cacheTemplate(const std::string& address, const char* json) {
     cache(address, std::make_shared<res::TemplateAsset>(t));
 }
 
-std::string png(uint32_t w, uint32_t h) {
-    std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (uint32_t v : {w, h})
-        for (int i = 3; i >= 0; --i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-    return s + std::string("\x08\x06\0\0\0", 5);
-}
+using restest::png;
 
 const char* kBoom = R"({"name": "boom", "components": [{"type": "ParticleSystem", "fields": {"playOnAwake": false}},
                                                        {"type": "MeshRenderer"}],

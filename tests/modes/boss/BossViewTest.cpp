@@ -38,7 +38,7 @@ namespace {
 using D = QKEventDispatcher;
 using Param = mgrGame::CommonParamObjectStruct;
 
-std::string row(int mode, const std::string& view, const std::string& boss) {
+std::string bossRow(int mode, const std::string& view, const std::string& boss) {
     const std::string id = mode == 14 ? "1501" : mode == 20 ? "2101" : std::to_string(mode * 100 + 1);
     return "\"" + id + "\": {\"id\": \"" + id + "\", \"mode\": " + std::to_string(mode) +
            ", \"currModeStageRealId\": \"1\", \"openYear\": 2020, \"openMonth\": 1, \"openDay\": 1, \"prefabName\": \"" +
@@ -74,7 +74,7 @@ protected:
     }
     // Mode 14 (or 20) on its first view, a 120 s clock.
     void play(int mode, const std::string& boss = "Assets/Game/res/boss/fishBoss1") {
-        useModeWith(mode, row(mode, mode == 14 ? "FishBoss_stage1" : "Summer_stage1", boss));
+        useModeWith(mode, bossRow(mode, mode == 14 ? "FishBoss_stage1" : "Summer_stage1", boss));
         startStage();
         frames(10);
     }
@@ -82,7 +82,7 @@ protected:
     void playVariant(int mode) {
         const char* view = mode == 24 ? "Verrin_stage1" : mode == 26 ? "MainGame_stage1" : "NewYearDinner_stage1";
         const char* boss = mode == 24 ? "verrinBoss1" : mode == 26 ? "mainGameBoss1" : "newYearDinnerBoss1";
-        useModeWith(mode, row(mode, view, std::string("Assets/Game/res/boss/") + boss));
+        useModeWith(mode, bossRow(mode, view, std::string("Assets/Game/res/boss/") + boss));
         startStage();
         frames(10);
     }

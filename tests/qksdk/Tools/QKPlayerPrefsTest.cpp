@@ -8,7 +8,7 @@
 
 using QKSDK::Tools::QKPlayerPrefs;
 using QKSDK::Tools::QKTools;
-using Json = nlohmann::json;
+using PrefsJson = nlohmann::json;
 
 namespace {
 
@@ -45,14 +45,14 @@ TEST_F(Prefs, DamagedFileIsKeptBesideBeforeItIsReplaced) {
     struct Case {
         const char* what;
         std::string text;
-        Json kept; // the entries read before the damage
+        PrefsJson kept; // the entries read before the damage
     };
     const Case cases[] = {
         {"torn", R"({"QKUserDevice":"{\"uuid\":\"u-1\"}","a":"1","b":"tw)", {{"QKUserDevice", "{\"uuid\":\"u-1\"}"}, {"a", "1"}}},
         {"torn inside a nested value", R"({"a":"1","n":{"x":"2","y)", {{"a", "1"}}},
-        {"random bytes", std::string("\x8f\x01{\"a\":\"1\"}\xff", 11), Json::object()},
-        {"an array", R"(["a","1"])", Json::object()},
-        {"empty", "", Json::object()},
+        {"random bytes", std::string("\x8f\x01{\"a\":\"1\"}\xff", 11), PrefsJson::object()},
+        {"an array", R"(["a","1"])", PrefsJson::object()},
+        {"empty", "", PrefsJson::object()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -69,9 +69,9 @@ TEST_F(Prefs, DamagedFileIsKeptBesideBeforeItIsReplaced) {
         QKPlayerPrefs::SetString("new", "2");
         frames(1);
         EXPECT_EQ(asides(), std::vector<std::string>{c.text});
-        Json expected = c.kept;
+        PrefsJson expected = c.kept;
         expected["new"] = "2";
-        EXPECT_EQ(Json::parse(*text()), expected);
+        EXPECT_EQ(PrefsJson::parse(*text()), expected);
         QKPlayerPrefs::SetString("new", "3");
         frames(1);
         EXPECT_EQ(asides().size(), 1u) << "kept once";
@@ -86,7 +86,7 @@ TEST_F(Prefs, ReadOnceAndWrittenOnceAfterTheFrame) {
     EXPECT_EQ(text(), R"({"a":"1"})") << "nothing written before the end of the frame";
     EXPECT_EQ(QKPlayerPrefs::GetString("k7"), "7");
     frames(1);
-    const Json stored = Json::parse(*text());
+    const PrefsJson stored = PrefsJson::parse(*text());
     EXPECT_EQ(stored.size(), 50u);
     EXPECT_EQ(stored["k49"], "49");
     EXPECT_FALSE(stored.contains("a"));
@@ -100,21 +100,21 @@ TEST_F(Prefs, FailedWriteIsTriedAgainUntilTheDiskHasRoomAndOnceMoreAtQuit) {
     EXPECT_TRUE(log.contains("preferences was not written", kestle::LogLevel::Error));
     unblockFolder();
     frames(1);
-    EXPECT_EQ(Json::parse(*text())["a"], "1");
+    EXPECT_EQ(PrefsJson::parse(*text())["a"], "1");
 
     blockFolder();
     QKPlayerPrefs::SetString("b", "2");
     frames(2);
     unblockFolder();
     engine.reset(); // quit
-    EXPECT_EQ(Json::parse(*text())["b"], "2");
+    EXPECT_EQ(PrefsJson::parse(*text())["b"], "2");
 
     // Without an engine the write is made at once, and its failure reaches the caller.
     blockFolder();
     EXPECT_THROW(QKPlayerPrefs::SetString("c", "3"), std::exception);
     unblockFolder();
     EXPECT_TRUE(QKPlayerPrefs::Save());
-    EXPECT_EQ(Json::parse(*text())["c"], "3");
+    EXPECT_EQ(PrefsJson::parse(*text())["c"], "3");
 }
 
 } // namespace

@@ -21,7 +21,7 @@
 
 namespace {
 
-const bool kReset = (hole::test::registerStateReset([] { EatableActiveSet::reset(); }), true);
+const bool kUpkeepStateReset = (hole::test::registerStateReset([] { EatableActiveSet::reset(); }), true);
 
 class BattleUpkeep : public modes_test::ModeViewFixture {
 protected:

@@ -30,7 +30,7 @@
 
 namespace {
 
-const bool kReset = (hole::test::registerStateReset([] { EatableActiveSet::reset(); }), true);
+const bool kRoundStateReset = (hole::test::registerStateReset([] { EatableActiveSet::reset(); }), true);
 
 class StageRound : public gameplay_test::StageViewsFixture {
 protected:

@@ -9,6 +9,7 @@
 #include "services/adv/mgrAdv.h"
 
 #include "framework/config/db.h"
+#include "framework/const/ITEM_ID.h"
 #include "framework/event/QKEventDispatcher.h"
 #include "framework/mgrSound.h"
 #include "framework/timer/Timer.h"
@@ -19,7 +20,6 @@
 #include <cmath>
 
 namespace {
-constexpr const char* kCoinItem = "2";
 constexpr float kSkinOfferDelay = 0.5f;
 } // namespace
 
@@ -99,7 +99,7 @@ void PanelResultMainGame::fillData() {
 void PanelResultMainGame::on_click_buttonOk() {
     kestle::Log::info("---> on_click_buttonOk");
     if (closed_) return;
-    if (mItem::Inst) mItem::Inst->addItem(kCoinItem, rewardCount, -1);
+    if (mItem::Inst) mItem::Inst->addItem(ITEM_ID::COIN, rewardCount, -1);
     doClose();
 }
 
@@ -112,7 +112,7 @@ void PanelResultMainGame::on_click_buttonAd() {
 void PanelResultMainGame::onMsgAdvShow(const std::any& d) {
     const auto* e = std::any_cast<AdvUserData>(&d);
     if (!e || e->advName != advId || !askedAd_ || closed_) return;
-    if (mItem::Inst) mItem::Inst->addItem(kCoinItem, rewardCount * adDoubleRatio, -1);
+    if (mItem::Inst) mItem::Inst->addItem(ITEM_ID::COIN, rewardCount * adDoubleRatio, -1);
     doClose();
 }
 

@@ -9,6 +9,7 @@
 #include "services/statistics/GameStatistics.h"
 
 #include "framework/config/cop_db.h"
+#include "framework/const/ITEM_ID.h"
 #include "framework/event/QKEventDispatcher.h"
 #include "framework/mgrSound.h"
 #include "framework/view/Director.h"
@@ -16,10 +17,6 @@
 #include "platform/kestle/Log.h"
 
 #include <cmath>
-
-namespace {
-constexpr const char* kCoinItem = "2";
-} // namespace
 
 void PanelResultSuccessInFishBoss::registerOpener() {
     ProgressPanels::registerPanel(boss_panels::PANEL_RESULT_SUCCESS_IN_FISH_BOSS,
@@ -87,7 +84,7 @@ void PanelResultSuccessInFishBoss::on_click_buttonOk() {
     logClick("on_click_buttonOk");
     if (closed_) return;
     if (paysCoins(mgrGame::usingModeId)) {
-        if (ctx && mItem::Inst) mItem::Inst->addItem(kCoinItem, ctx->moneyNum, -1);
+        if (ctx && mItem::Inst) mItem::Inst->addItem(ITEM_ID::COIN, ctx->moneyNum, -1);
     } else {
         mgrGame::addPlayerMoney(reward);
     }
@@ -108,7 +105,7 @@ void PanelResultSuccessInFishBoss::onMsgAdvShow(const std::any& d) {
     if (auto row = mgrGame::getStageViewDataByStageId(mgrGame::getCurrStageId()))
         GameStatistics::statisCommonEvent("90000", row->id, "0");
     if (paysCoins(mgrGame::usingModeId)) {
-        if (ctx && mItem::Inst) mItem::Inst->addItem(kCoinItem, 2 * ctx->moneyNum, -1);
+        if (ctx && mItem::Inst) mItem::Inst->addItem(ITEM_ID::COIN, 2 * ctx->moneyNum, -1);
     } else {
         mgrGame::addPlayerMoney(fishBossReward(price_, score_, videoFactor(e->actualShowCount)));
     }
