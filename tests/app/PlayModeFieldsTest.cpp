@@ -40,7 +40,7 @@ TEST(PlayModeFields, TheSmallManClockRunsOutTwiceAroundOneAddTimeOffer) {
     expectInOrder(log, {"Loading XiaoRen_stage1", "smallman: 185 men on the field", "smallman: the clock runs, 70 s",
                         "stage: small-man time offer 1 of 1", "广告弹出成功:mode18_super_revive",
                         "smallman: 30 s more, 30 s left", "stage: 游戏结束，你本次得分",
-                        // The answer reloads the mode's view for a new playFields.
+                        // The answer reloads the mode's view for a new play.
                         "smallman: 185 men on the field"});
     // One offer only: the second time-out goes straight to the score.
     EXPECT_EQ(log.find("stage: small-man time offer 2"), std::string::npos) << log;
@@ -61,7 +61,7 @@ TEST(PlayModeFields, TheSaucerRunsOutOfEnergyAndTheScoreEndsThePlay) {
     EXPECT_NE(log.find("Loading UFO_stage2"), std::string::npos) << log;
     const auto save = hole::test::savedGame(data);
     ASSERT_FALSE(save.is_null()) << log;
-    // The playFields's state is cleared and the stage finished when the player answers.
+    // The play's state is cleared and the stage finished when the player answers.
     EXPECT_EQ(save["modeToStageIdDict"]["19"], "95002") << save.dump();
     fs::remove_all(data);
 }
@@ -84,7 +84,7 @@ TEST(PlayModeFields, TheFirstDonutStageIsPlayedToTheNextView) {
 TEST(PlayModeFields, TheSecondDonutStageIsContinuedAndPlayedToTheViewAfterIt) {
     const fs::path data = fs::temp_directory_path() / ("hole_donut2_" + std::to_string(::getpid()));
     std::string log;
-    ASSERT_EQ(play(data, "play_donut_second_stage.json", 4100, log), 0) << log;
+    ASSERT_EQ(playFields(data, "play_donut_second_stage.json", 4100, log), 0) << log;
     expectInOrder(log, {"Loading JieMi_stage1", "stage: stage 60001 of mode 12 ended",
                         "stage: stage 60002 on JieMi_stage2, waiting for continue", "---> on_click_buttonContinueGame",
                         "donut: camera step 0 (step1)", "stage: stage 60002 of mode 12 ended", "---> on_click_buttonOk",
