@@ -11,6 +11,7 @@
 
 #include "framework/config/cop_db.h"
 #include "framework/event/BASE_MSG.h"
+#include "framework/event/QKEventDispatcher.h"
 #include "platform/wexa/Button.h"
 #include "platform/wexa/Controller.h"
 #include "platform/wexa/InputSim.h"
@@ -34,7 +35,8 @@ protected:
     }
     // Gift 1: 2 skins for 3 videos; 2: 30 s for 2 videos (wide); 3: 500 coins for 1.
     void startGifts(int adSkins = 3) {
-        Json c = {{"adv_db", {{"ad_vip_gift", videoRow("ad_vip_gift")}}},
+        Json c = {{"adv_db", {{"ad_vip_gift", videoRow("ad_vip_gift")},
+                              {PanelResultSuccessInFishBoss::AD_DOUBLE, videoRow(PanelResultSuccessInFishBoss::AD_DOUBLE)}}},
                   {"item_db", {{"2", {{"id", "2"}, {"icon", "ui://base/icon_coin"}}}, {"901", {{"id", "901"}}},
                                {"902", {{"id", "902"}}}, {"903", {{"id", "903"}}}}},
                   {"vip_gift_db",
@@ -139,6 +141,31 @@ TEST_F(VipGiftPanelTest, TimeAndCoinGiftsPayThroughTheirDialogs) {
     const int coins = amount("2");
     ASSERT_TRUE(wexa::input::click(*got->buttonOk));
     EXPECT_EQ(amount("2"), coins + 500);
+}
+
+TEST_F(VipGiftPanelTest, TheCoinGiftsDoublingVideoPaysTwiceItsCoinsOnlyForItsOwnRequest) {
+    startGifts();
+    mgrGame::usingModeId = 26;
+    auto p = openGifts();
+    watchFor(*p, 3);
+    auto got = Director::findPanel<PanelResultSuccessInFishBoss>();
+    ASSERT_NE(got, nullptr);
+    runFrames(30);
+    ASSERT_TRUE(got->buttonDouble);
+    const int coins = amount("2");
+    // A doubling success that this panel did not ask for pays nothing and keeps it open.
+    AdvUserData stray{PanelResultSuccessInFishBoss::AD_DOUBLE, ""};
+    QKEventDispatcher::DispatchEventImm(BASE_MSG::ADV_SHOW_SUC, stray);
+    EXPECT_EQ(amount("2"), coins);
+    ASSERT_EQ(Director::findPanel<PanelResultSuccessInFishBoss>(), got);
+    // Nor while its own video plays; its own answer pays twice the coins, once.
+    ASSERT_TRUE(wexa::input::click(*got->buttonDouble));
+    QKEventDispatcher::DispatchEventImm(BASE_MSG::ADV_SHOW_SUC, stray);
+    EXPECT_EQ(amount("2"), coins);
+    runFrames(70); // the debug answer comes 1 s later
+    EXPECT_EQ(amount("2"), coins + 1000);
+    QKEventDispatcher::DispatchEventImm(BASE_MSG::ADV_SHOW_SUC, stray);
+    EXPECT_EQ(amount("2"), coins + 1000);
 }
 
 TEST_F(VipGiftPanelTest, AReceivedGiftStaysReceivedWhenTheOneVideoSwitchTurnsOff) {

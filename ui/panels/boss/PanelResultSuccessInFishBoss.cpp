@@ -95,13 +95,15 @@ void PanelResultSuccessInFishBoss::on_click_buttonDouble() {
     logClick("on_click_buttonDouble");
     if (closed_) return;
     const auto whole = [this](float f) { return std::to_string(static_cast<long long>(std::ceil(price_.pirce * f))); };
-    askedDouble_ = mgrAdv::dispatchAdv(AD_DOUBLE, std::nullopt, false, false, std::vector<std::string>{whole(3), whole(5)}) ||
-                   askedDouble_;
+    doubleRequests_.askWith(AD_DOUBLE, [&] {
+        return mgrAdv::dispatchAdv(AD_DOUBLE, std::nullopt, false, false, std::vector<std::string>{whole(3), whole(5)});
+    });
 }
 
 void PanelResultSuccessInFishBoss::onMsgAdvShow(const std::any& d) {
     const auto* e = std::any_cast<AdvUserData>(&d);
-    if (!e || e->advName != AD_DOUBLE || !askedDouble_ || closed_) return;
+    if (!e || e->advName != AD_DOUBLE || closed_) return;
+    if (!mgrAdv::answeringMatches(*e) || !doubleRequests_.answers(*e, AD_DOUBLE)) return;
     if (auto row = mgrGame::getStageViewDataByStageId(mgrGame::getCurrStageId()))
         GameStatistics::statisCommonEvent("90000", row->id, "0");
     if (paysCoins(mgrGame::usingModeId)) {

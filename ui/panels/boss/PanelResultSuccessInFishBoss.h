@@ -12,6 +12,8 @@
 
 #include "progress/ItemMoney.h"
 
+#include "ui/panels/offers/OfferFrame.h"
+
 #include "framework/view/PanelBase.h"
 #include "platform/wexa/Button.h"
 #include "platform/wexa/Component.h"
@@ -75,7 +77,8 @@ public:
 private:
     static void logClick(const char* name);
     bool closed_ = false;
-    bool askedDouble_ = false;
+    // The doubling video this panel asked for: only its own answer pays.
+    offer_frame::OfferRequests doubleRequests_;
     ItemMoney price_;
     float score_ = 0;
 };

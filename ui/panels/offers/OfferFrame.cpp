@@ -17,9 +17,13 @@
 namespace offer_frame {
 
 bool OfferRequests::ask(const std::string& advName, const std::optional<std::string>& param) {
+    return askWith(advName, [&] { return mgrAdv::dispatchAdv(advName, param); });
+}
+
+bool OfferRequests::askWith(const std::string& advName, const std::function<bool()>& dispatch) {
     // The id is kept before the call: a bridge may answer within it.
     open_.emplace_back(mgrAdv::nextRequestId(), advName);
-    if (mgrAdv::dispatchAdv(advName, param)) return true;
+    if (dispatch()) return true;
     open_.pop_back();
     return false;
 }

@@ -39,6 +39,9 @@ class OfferRequests {
 public:
     // Asks the ad manager for the point (mgrAdv::dispatchAdv); true when it was sent.
     bool ask(const std::string& advName, const std::optional<std::string>& param = std::nullopt);
+    // The same for a request sent by `dispatch` (a dispatchAdv call with more arguments);
+    // true when it was sent.
+    bool askWith(const std::string& advName, const std::function<bool()>& dispatch);
     // True, once, when the success being delivered answers one of these requests for one
     // of the given points.
     bool answers(const AdvUserData& e, std::initializer_list<std::string> advNames);
