@@ -79,12 +79,11 @@ void PanelVipGift::onMsgAdvShow(const AdvUserData& e) {
         kestle::Log::warning("PanelVipGift: no gift " + std::to_string(id));
         return;
     }
-    const int need = CustomVipGiftItem::needOf(id);
-    if (CustomVipGiftItem::haveOf(id) >= need) {
+    if (CustomVipGiftItem::receivedOf(id)) {
         kestle::Log::info("PanelVipGift: gift " + std::to_string(id) + " was received already; nothing more");
     } else {
         mItem::Inst->addItem(row->itemId, 1, -1);
-        if (CustomVipGiftItem::haveOf(id) >= need) getGift(id);
+        if (CustomVipGiftItem::haveOf(id) >= CustomVipGiftItem::needOf(id)) getGift(id);
     }
     fillData();
 }

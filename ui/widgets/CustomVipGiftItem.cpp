@@ -10,6 +10,8 @@
 #include "progress/mItem.h"
 #include "services/adv/mgrAdv.h"
 
+#include <algorithm>
+
 void CustomVipGiftItem::getExportNodeNames() {
     const std::string s = getSourceName();
     ExportViewTool::bindNode(*this, s, "labelGotTip", labelGotTip);
@@ -29,6 +31,11 @@ int CustomVipGiftItem::haveOf(int id) {
     return row && mItem::Inst ? mItem::Inst->getItemAmount(row->itemId) : 0;
 }
 
+bool CustomVipGiftItem::receivedOf(int id) {
+    auto row = db::vip_gift_db(std::to_string(id));
+    return row && haveOf(id) >= std::max(row->needAdCount, 1);
+}
+
 void CustomVipGiftItem::setGameInfo(int id) {
     giftId = id;
     auto row = db::vip_gift_db(std::to_string(id));
@@ -44,8 +51,10 @@ void CustomVipGiftItem::setGameInfo(int id) {
         setSize(WIDE_WIDTH, height());
         page(row->rewardType + 2);
     }
-    const int need = needOf(id), have = haveOf(id);
-    if (have < need) {
+    const int need = needOf(id);
+    if (!receivedOf(id)) {
+        // Videos counted beyond what the switch now asks for still leave one to watch.
+        const int have = std::min(haveOf(id), std::max(need - 1, 0));
         if (buttonAd) {
             buttonAd->setVisible(true);
             buttonAd->setTitle(std::to_string(have) + "/" + std::to_string(need));

@@ -39,4 +39,7 @@ public:
     // Videos a gift needs (1 while b_once_ad_count is 1) and the videos watched for it.
     static int needOf(int giftId);
     static int haveOf(int giftId);
+    // Whether the gift was paid. A paid gift keeps at least its row's whole need in the
+    // bag, so the switch does not make a gift whose videos were counted in part look paid.
+    static bool receivedOf(int giftId);
 };

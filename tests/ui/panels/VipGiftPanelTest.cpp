@@ -182,6 +182,25 @@ TEST_F(VipGiftPanelTest, AReceivedGiftStaysReceivedWhenTheOneVideoSwitchTurnsOff
     EXPECT_FALSE(itemOf(*p, 1)->buttonAd->visible());
 }
 
+TEST_F(VipGiftPanelTest, AGiftWatchedInPartIsStillEarnedWhenTheOneVideoSwitchTurnsOn) {
+    startGifts();
+    auto p = openGifts();
+    watchFor(*p, 1); // 1 of 3: nothing paid yet
+    EXPECT_EQ(itemOf(*p, 1)->buttonAd->title(), "1/3");
+    EXPECT_EQ(mgrGame::getLockAdGotSkinIdList().size(), 3u);
+    p->close(true);
+    runFrames(2);
+    db::cop_db::b_once_ad_count = 1;
+    p = openGifts();
+    // Not shown as received: one more video earns it.
+    EXPECT_TRUE(itemOf(*p, 1)->buttonAd->visible());
+    EXPECT_FALSE(itemOf(*p, 1)->labelGotTip->visible());
+    EXPECT_EQ(itemOf(*p, 1)->buttonAd->title(), "0/1");
+    watchFor(*p, 1);
+    EXPECT_EQ(mgrGame::getLockAdGotSkinIdList().size(), 1u);
+    EXPECT_TRUE(itemOf(*p, 1)->labelGotTip->visible());
+}
+
 TEST_F(VipGiftPanelTest, SkinsGiftsLeaveTheListOnceEverySkinIsWon) {
     startGifts(0);
     auto p = openGifts();
