@@ -12,6 +12,7 @@ using physics::detail::World;
 
 Collider::~Collider() {
     if (rec_) rec_->world->removeCollider(rec_);
+    if (parked_) parked_->world->dropParked(parked_);
 }
 
 void Collider::setIsTrigger(bool on) {
@@ -27,7 +28,7 @@ void Collider::onEnabled() {
 }
 
 void Collider::onDisabled() {
-    if (rec_) rec_->world->removeCollider(rec_);
+    if (rec_) rec_->world->removeCollider(rec_, true);
 }
 
 void Collider::shapeChanged() {

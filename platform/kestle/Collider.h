@@ -88,6 +88,7 @@ private:
     bool isTrigger_ = false;
     uint64_t physicsId_ = 0; // order of first entry into a world; kept across re-enables
     physics::detail::ColliderRec* rec_ = nullptr; // set while in the world
+    physics::detail::ColliderRec* parked_ = nullptr; // kept by the world while disabled, for reuse
 };
 
 struct ContactPoint {

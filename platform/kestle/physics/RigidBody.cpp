@@ -23,6 +23,7 @@ btRigidBody* live(physics::detail::BodyRec* rec) {
 
 RigidBody::~RigidBody() {
     if (rec_) rec_->world->removeBody(rec_);
+    if (parked_) parked_->world->dropParked(parked_);
 }
 
 void RigidBody::onEnabled() {
@@ -30,7 +31,7 @@ void RigidBody::onEnabled() {
 }
 
 void RigidBody::onDisabled() {
-    if (rec_) rec_->world->removeBody(rec_);
+    if (rec_) rec_->world->removeBody(rec_, true);
 }
 
 void RigidBody::changed() {

@@ -89,6 +89,7 @@ private:
     glm::vec3 velocity_{0.0f};
     glm::vec3 angularVelocity_{0.0f};
     physics::detail::BodyRec* rec_ = nullptr;
+    physics::detail::BodyRec* parked_ = nullptr; // kept by the world while disabled, for reuse
 
     friend struct RigidBodyFields;
 };

@@ -61,6 +61,26 @@ btVector3 inertiaOf(const btCollisionShape& shape, float mass, bool empty) {
 btTransform poseWith(const glm::vec3& p, const glm::quat& q, const glm::vec3& offset) {
     return btTransform(toBt(q), toBt(p + q * offset));
 }
+
+// Parked records: kept in any order, each knowing its index.
+template <class Rec> void park(std::vector<std::unique_ptr<Rec>>& parked, std::unique_ptr<Rec> r) {
+    r->parkedAt = parked.size();
+    parked.push_back(std::move(r));
+}
+template <class Rec> std::unique_ptr<Rec> unpark(std::vector<std::unique_ptr<Rec>>& parked, Rec* r) {
+    std::unique_ptr<Rec> out = std::move(parked[r->parkedAt]);
+    if (r->parkedAt + 1 != parked.size()) {
+        parked[r->parkedAt] = std::move(parked.back());
+        parked[r->parkedAt]->parkedAt = r->parkedAt;
+    }
+    parked.pop_back();
+    return out;
+}
+// The owned Bullet object made afresh in place, as a new one would be.
+template <class T, class... Args> void renewInPlace(T& obj, Args&&... args) {
+    obj.~T();
+    new (&obj) T(std::forward<Args>(args)...);
+}
 } // namespace
 
 // Contacts between a ground with openings and a body whose centre lies over one are
@@ -126,6 +146,10 @@ World::~World() {
         b->inWorld = false;
         if (b->body) b->body->rec_ = nullptr;
     }
+    for (auto& r : parkedColliders_)
+        if (r->collider) r->collider->parked_ = nullptr;
+    for (auto& b : parkedBodies_)
+        if (b->body) b->body->parked_ = nullptr;
 }
 
 World* World::get(bool create) {
@@ -155,12 +179,26 @@ World::ObjectEntry* World::entryOf(GameObject& o, bool create) {
     auto it = entryIndex_.find(&o);
     if (it != entryIndex_.end()) return it->second;
     if (!create) return nullptr;
-    auto e = std::make_unique<ObjectEntry>();
+    std::unique_ptr<ObjectEntry> e;
+    if (!spareEntries_.empty()) {
+        e = std::move(spareEntries_.back());
+        spareEntries_.pop_back();
+    } else {
+        e = std::make_unique<ObjectEntry>();
+    }
     e->object = &o;
     e->handle = Handle<GameObject>(&o);
     ObjectEntry* raw = e.get();
     entries_.push_back(std::move(e));
-    entryIndex_[&o] = raw;
+    if (!spareNodes_.empty()) {
+        auto node = std::move(spareNodes_.back());
+        spareNodes_.pop_back();
+        node.key() = &o;
+        node.mapped() = raw;
+        entryIndex_.insert(std::move(node));
+    } else {
+        entryIndex_[&o] = raw;
+    }
     return raw;
 }
 
@@ -190,7 +228,24 @@ void World::matrixChanged() {
 
 void World::addCollider(Collider& c) {
     if (c.rec_ || !c.gameObjectPtr()) return;
-    auto r = std::make_unique<ColliderRec>();
+    std::unique_ptr<ColliderRec> r;
+    if (c.parked_) {
+        r = unpark(parkedColliders_, c.parked_);
+        c.parked_ = nullptr;
+        // Everything is set again as for a new record but the shape (kept if its size did
+        // not change: see buildShape) and the collision object.
+        auto shape = std::move(r->shape);
+        auto built = r->built;
+        if (built.kind == ColliderShape::Kind::None) shape.reset(); // meshes: built again
+        auto own = std::move(r->own);
+        *r = ColliderRec{};
+        r->shape = std::move(shape);
+        r->built = built;
+        if (own) renewInPlace(*own);
+        r->own = std::move(own);
+    } else {
+        r = std::make_unique<ColliderRec>();
+    }
     r->world = this;
     r->collider = &c;
     r->object = c.gameObjectPtr();
@@ -206,7 +261,7 @@ void World::addCollider(Collider& c) {
     markDirty(*o);
 }
 
-void World::removeCollider(ColliderRec* r) {
+void World::removeCollider(ColliderRec* r, bool parkIt) {
     if (!r) return;
     ObjectEntry* e = entryOf(*r->object, false);
     if (e) {
@@ -217,8 +272,23 @@ void World::removeCollider(ColliderRec* r) {
     reshape_.erase(std::remove(reshape_.begin(), reshape_.end(), r), reshape_.end());
     if (r->body && r->body->primary == r) r->body->primary = nullptr;
     if (r->collider) r->collider->rec_ = nullptr;
-    colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [r](auto& x) { return x.get() == r; }),
-                     colliders_.end());
+    auto it = std::find_if(colliders_.begin(), colliders_.end(), [r](auto& x) { return x.get() == r; });
+    if (it == colliders_.end()) return;
+    if (parkIt && r->collider) {
+        r->collider->parked_ = r;
+        park(parkedColliders_, std::move(*it));
+    }
+    colliders_.erase(it);
+}
+
+void World::dropParked(ColliderRec* r) {
+    if (r->collider) r->collider->parked_ = nullptr;
+    unpark(parkedColliders_, r);
+}
+
+void World::dropParked(BodyRec* r) {
+    if (r->body) r->body->parked_ = nullptr;
+    unpark(parkedBodies_, r);
 }
 
 void World::addBody(RigidBody& b) {
@@ -228,7 +298,19 @@ void World::addBody(RigidBody& b) {
         Log::warning("RigidBody on \"" + b.name() + "\": the object already has a body; this one is ignored");
         return;
     }
-    auto r = std::make_unique<BodyRec>();
+    std::unique_ptr<BodyRec> r;
+    if (b.parked_) {
+        r = unpark(parkedBodies_, b.parked_);
+        b.parked_ = nullptr;
+        auto rb = std::move(r->rb);
+        auto empty = std::move(r->empty);
+        *r = BodyRec{};
+        r->renew = rb != nullptr;
+        r->rb = std::move(rb);
+        r->empty = std::move(empty);
+    } else {
+        r = std::make_unique<BodyRec>();
+    }
     r->world = this;
     r->body = &b;
     r->object = b.gameObjectPtr();
@@ -239,7 +321,7 @@ void World::addBody(RigidBody& b) {
     markDirty(b.gameObject());
 }
 
-void World::removeBody(BodyRec* r) {
+void World::removeBody(BodyRec* r, bool parkIt) {
     if (!r) return;
     ObjectEntry* e = entryOf(*r->object, false);
     if (e) {
@@ -264,7 +346,13 @@ void World::removeBody(BodyRec* r) {
         }
         r->body->rec_ = nullptr;
     }
-    bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [r](auto& x) { return x.get() == r; }), bodies_.end());
+    auto it = std::find_if(bodies_.begin(), bodies_.end(), [r](auto& x) { return x.get() == r; });
+    if (it == bodies_.end()) return;
+    if (parkIt && r->body) {
+        r->body->parked_ = r;
+        park(parkedBodies_, std::move(*it));
+    }
+    bodies_.erase(it);
 }
 
 void World::addJoint(HingeJoint& j) {
@@ -317,23 +405,36 @@ void World::buildShape(ColliderRec& r) {
     glm::vec3 sc = absv(scale);
     r.lastScale = scale;
     r.offset = s.centre * scale;
-    r.shape.reset();
+    if (r.meshIndex || s.kind == ColliderShape::Kind::None || s.kind == ColliderShape::Kind::Mesh) {
+        r.shape.reset();
+        r.built = {};
+    }
     r.meshIndex.reset();
+    // A box, sphere or capsule of the same dimensions as the one built is kept.
+    auto same = [&r](const ColliderRec::Built& b) {
+        if (r.shape && r.built == b) return true;
+        r.shape.reset();
+        r.built = b;
+        return false;
+    };
     switch (s.kind) {
     case ColliderShape::Kind::None: break;
     case ColliderShape::Kind::Box: {
         glm::vec3 half = glm::max(s.size * sc * 0.5f, glm::vec3(1e-4f));
-        r.shape = std::make_unique<btBoxShape>(toBt(half));
+        if (!same({s.kind, 0, half})) r.shape = std::make_unique<btBoxShape>(toBt(half));
         break;
     }
-    case ColliderShape::Kind::Sphere:
-        r.shape = std::make_unique<btSphereShape>(std::max(1e-4f, s.radius * std::max({sc.x, sc.y, sc.z})));
+    case ColliderShape::Kind::Sphere: {
+        float radius = std::max(1e-4f, s.radius * std::max({sc.x, sc.y, sc.z}));
+        if (!same({s.kind, 0, glm::vec3(radius, 0, 0)})) r.shape = std::make_unique<btSphereShape>(radius);
         break;
+    }
     case ColliderShape::Kind::Capsule: {
         int axis = std::clamp(s.direction, 0, 2);
         float across = std::max(sc[(axis + 1) % 3], sc[(axis + 2) % 3]);
         float radius = std::max(1e-4f, s.radius * across);
         float cylinder = std::max(0.0f, s.height * sc[axis] - 2 * radius);
+        if (same({s.kind, axis, glm::vec3(radius, cylinder, 0)})) break;
         if (axis == 0) r.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
         else if (axis == 2) r.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
         else r.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
@@ -409,10 +510,12 @@ void World::configureBody(BodyRec& b) {
     b.kinematic = kin;
     float mass = kin ? 0.0f : std::max(c.mass(), 1e-4f);
     btVector3 inertia = kin ? btVector3(0, 0, 0) : inertiaOf(*shape, mass, shape == b.empty.get());
-    bool fresh = !b.rb;
+    bool fresh = !b.rb || b.renew;
     if (fresh) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-        b.rb = std::make_unique<btRigidBody>(info);
+        if (b.rb) renewInPlace(*b.rb, info);
+        else b.rb = std::make_unique<btRigidBody>(info);
+        b.renew = false;
     } else {
         b.rb->setCollisionShape(shape);
         b.rb->setMassProps(mass, inertia);
@@ -527,12 +630,22 @@ void World::flush() {
     // Entries with nothing left go once their rebuild has run.
     if (!dirty_.empty()) {
         for (auto* e : dirty_) {
-            if (!e->colliders.empty() || e->body || e->dirty) continue;
-            entryIndex_.erase(e->object);
+            if (!e->object || !e->colliders.empty() || e->body || e->dirty) continue;
+            spareNodes_.push_back(entryIndex_.extract(e->object));
             e->object = nullptr;
         }
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](auto& x) { return x->object == nullptr; }),
-                       entries_.end());
+        auto kept = entries_.begin();
+        for (auto& x : entries_) {
+            if (!x->object) {
+                x->handle = {};
+                x->colliders.clear();
+                spareEntries_.push_back(std::move(x));
+            } else {
+                if (&*kept != &x) *kept = std::move(x);
+                ++kept;
+            }
+        }
+        entries_.erase(kept, entries_.end());
         dirty_.clear();
     }
     for (auto* r : reshape_) {

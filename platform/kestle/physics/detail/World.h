@@ -14,6 +14,11 @@
 // Changes that decide how an object takes part (enable, disable, kinematic, trigger,
 // layer) mark the object dirty; dirty objects are rebuilt, in the order they were
 // marked, before the next step or query. Shape size changes swap the shape in place.
+//
+// A disabled collider or body leaves the Bullet world but its record is parked, with its
+// shape and Bullet object, so that enabling it again (a pooled object taken back into use)
+// allocates nothing: it re-enters as a new one would, where it stands then. A rebuild keeps
+// a shape whose dimensions did not change. Records go when their component is destroyed.
 #pragma once
 #include "platform/kestle/Collider.h"
 #include "platform/kestle/GameObject.h"
@@ -60,6 +65,14 @@ struct ColliderRec {
     std::unique_ptr<btTriangleIndexVertexArray> meshIndex; // concave meshes
     std::vector<btVector3> meshVerts;                      // scaled, for meshIndex / hulls
     std::vector<int> meshTris;
+    // What the shape was built with (box, sphere, capsule), to keep it when unchanged.
+    struct Built {
+        ColliderShape::Kind kind = ColliderShape::Kind::None;
+        int axis = 0;
+        glm::vec3 dims{0.0f};
+        bool operator==(const Built&) const = default;
+    } built;
+    size_t parkedAt = 0;          // its index among the parked records, while parked
     glm::vec3 offset{0.0f};       // scaled centre, object space
     glm::vec3 lastPos{0.0f};
     glm::quat lastRot{1, 0, 0, 0};
@@ -84,6 +97,8 @@ struct BodyRec {
     std::optional<glm::quat> moveRot;
     uint32_t seenVersion = 0;     // as on ColliderRec
     uint8_t kinematicSteps = 0;   // steps a moved kinematic body still needs its state saved
+    bool renew = false;           // rb was parked: made afresh in place before it is used
+    size_t parkedAt = 0;          // as on ColliderRec
 };
 
 struct JointRec {
@@ -170,9 +185,13 @@ public:
     static World* get(bool create);
 
     void addCollider(Collider& c);
-    void removeCollider(ColliderRec* r);
+    // With `park`, the record is kept for the component's next enable.
+    void removeCollider(ColliderRec* r, bool park = false);
     void addBody(RigidBody& b);
-    void removeBody(BodyRec* r);
+    void removeBody(BodyRec* r, bool park = false);
+    // The component of a parked record is destroyed: the record goes.
+    void dropParked(ColliderRec* r);
+    void dropParked(BodyRec* r);
     void addJoint(HingeJoint& j);
     void removeJoint(JointRec* r);
     void markDirty(GameObject& o);
@@ -254,6 +273,11 @@ private:
     std::vector<std::unique_ptr<JointRec>> joints_;
     std::vector<std::unique_ptr<ObjectEntry>> entries_;   // in the order first seen
     std::unordered_map<const GameObject*, ObjectEntry*> entryIndex_;
+    // Entries dropped, with their index nodes, kept for the next object seen.
+    std::vector<std::unique_ptr<ObjectEntry>> spareEntries_;
+    std::vector<std::unordered_map<const GameObject*, ObjectEntry*>::node_type> spareNodes_;
+    std::vector<std::unique_ptr<ColliderRec>> parkedColliders_;
+    std::vector<std::unique_ptr<BodyRec>> parkedBodies_;
     std::vector<ObjectEntry*> dirty_;
     std::vector<ColliderRec*> reshape_;
     bool flushing_ = false;

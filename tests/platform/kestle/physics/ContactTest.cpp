@@ -111,6 +111,35 @@ TEST_F(ContactEnds, DeactivatedObjectEndsTheContactOfTheOther) {
     EXPECT_TRUE(propLog->seen.empty()); // an inactive object hears nothing
 }
 
+// A pooled object taken back into use: deactivated, moved, resized and activated again,
+// it meets what is where it stands now, with the size it has now.
+TEST_F(ContactEnds, ObjectActivatedAgainMeetsWhatIsWhereItStandsNow) {
+    auto* far = box("Far", {10, 0, 0}, {2, 2, 2}, BodyKind::Static, true);
+    auto* farLog = far->addComponent<ContactLog>();
+    prop->setActive(false);
+    steps(2);
+    prop->transform().setPosition({10, 0, 0});
+    prop->setActive(true);
+    steps(2);
+    EXPECT_EQ(zoneLog->seen, (std::vector<std::string>{"end:Prop"}));
+    EXPECT_EQ(farLog->folded(), (std::vector<std::string>{"begin:Prop", "stay:Prop"}));
+    EXPECT_EQ(propLog->folded(), (std::vector<std::string>{"begin:Far", "stay:Far"}));
+
+    // Beside the zone: at its old size it would not reach it, at the new one it does.
+    prop->setActive(false);
+    prop->transform().setPosition({2.2f, 0, 0});
+    steps(1);
+    zoneLog->seen.clear();
+    prop->setActive(true);
+    steps(1);
+    EXPECT_TRUE(zoneLog->seen.empty());
+    prop->setActive(false);
+    prop->getComponent<BoxCollider>()->setSize({3, 3, 3});
+    prop->setActive(true);
+    steps(1);
+    EXPECT_EQ(zoneLog->seen, (std::vector<std::string>{"begin:Prop"}));
+}
+
 TEST_F(ContactEnds, CapsuleRadiusChangeKeepsTheContactGoing) {
     // A trigger capsule whose radius is set every step (to the same value, then a larger
     // one) keeps its contact: only stays, and it reaches a prop it did not reach before.
@@ -130,6 +159,27 @@ TEST_F(ContactEnds, CapsuleRadiusChangeKeepsTheContactGoing) {
     steps(2);
     EXPECT_EQ(checkLog->folded(),
               (std::vector<std::string>{"begin:Prop", "stay:Prop", "begin:Far", "stay:Prop", "stay:Far"}));
+}
+
+TEST_F(PhysicsTest, DynamicBodyActivatedAgainFallsFromWhereItIsPut) {
+    ground();
+    auto* ball = box("Ball", {0, 2, 0}, {1, 1, 1}, BodyKind::Dynamic);
+    ball->getComponent<RigidBody>()->setUseGravity(true);
+    auto* log = ball->addComponent<ContactLog>();
+    steps(60);
+    ASSERT_EQ(log->folded().front(), "collide-begin:Ground");
+    ball->setActive(false);
+    steps(1);
+    ball->transform().setPosition({5, 3, 0});
+    ball->setActive(true);
+    log->seen.clear();
+    steps(1);
+    EXPECT_NEAR(ball->transform().position().x, 5, 1e-4f);
+    EXPECT_LT(ball->transform().position().y, 3);
+    EXPECT_GT(ball->transform().position().y, 2.9f);
+    steps(60);
+    EXPECT_EQ(log->folded(), (std::vector<std::string>{"collide-begin:Ground", "collide-stay:Ground"}));
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
 }
 
 TEST_F(PhysicsTest, SolidContactsReportPointsAndEnd) {
