@@ -27,7 +27,6 @@ import make_stage
 
 ROOT = make_stage.ROOT
 RES = os.path.join(ROOT, "assets", "Game", "res")
-BOSS_PREFIX = "Assets/Game/res/boss/"
 MODE = 22
 SOLDIER_LAYER, ENEMY_LAYER = 16, 17
 
@@ -159,9 +158,7 @@ def outputs():
     files, templates, generals = {}, {}, set()
     for index, (_, name, param1) in enumerate(army_rows()):
         files[os.path.join("stage", name + ".prefab")] = army_view(name, index, templates)
-        if not param1.startswith(BOSS_PREFIX):
-            raise SystemExit("%s: its general %r is not under %s" % (name, param1, BOSS_PREFIX))
-        generals.add(param1[len(BOSS_PREFIX):])
+        generals.add(boss.boss_template_name(name, param1, "general"))
     for g in sorted(generals):
         files[os.path.join("boss", g + ".prefab")] = general(g)
     for key, doc in sorted(templates.items()):

@@ -253,6 +253,13 @@ def boss_template(name):
             "children": children}
 
 
+def boss_template_name(view, param1, what):
+    """The template a view's param1 names under the boss folder; stops on any other."""
+    if not param1.startswith(BOSS_PREFIX):
+        raise SystemExit("%s: its %s %r is not under %s" % (view, what, param1, BOSS_PREFIX))
+    return param1[len(BOSS_PREFIX):]
+
+
 def outputs():
     files = {}
     templates = {}
@@ -262,9 +269,7 @@ def outputs():
         index = series.setdefault(mode, 0)
         series[mode] = index + 1
         files[os.path.join("stage", name + ".prefab")] = boss_view(name, mode, index, templates)
-        if not param1.startswith(BOSS_PREFIX):
-            raise SystemExit("%s: its boss %r is not under %s" % (name, param1, BOSS_PREFIX))
-        bosses.add(param1[len(BOSS_PREFIX):])
+        bosses.add(boss_template_name(name, param1, "boss"))
     for b in sorted(bosses):
         files[os.path.join("boss", b + ".prefab")] = boss_template(b)
     for key, doc in sorted(templates.items()):
