@@ -97,13 +97,15 @@ void Dispatcher::_RemoveEvent(IEventListener* listener) {
     }
 }
 
-void Dispatcher::DispatchEvent(const std::string& eventId, std::any data) {
+void Dispatcher::DispatchEvent(std::string_view eventId, std::any data) {
     std::optional<std::lock_guard<std::mutex>> g;
     if (!isSync) g.emplace(m_LockObject);
-    m_Events.enqueue(Posted(eventId, std::move(data)));
+    auto name = m_Names.find(eventId);
+    if (name == m_Names.end()) name = m_Names.emplace(eventId).first;
+    m_Events.enqueue(Posted(&*name, std::move(data)));
 }
 
-void Dispatcher::DispatchEventImm(const std::string& eventId, const std::any& data) {
+void Dispatcher::DispatchEventImm(std::string_view eventId, const std::any& data) {
     std::optional<std::lock_guard<std::recursive_mutex>> g;
     if (!isSync) g.emplace(m_ListenersLock);
     HandleEvent(eventId, data);
@@ -132,12 +134,12 @@ void Dispatcher::Update() {
         Posted msg = m_EventsMid.dequeue();
         std::optional<std::lock_guard<std::recursive_mutex>> g;
         if (!isSync) g.emplace(m_ListenersLock);
-        HandleEvent(msg.first, msg.second);
+        if (msg.first) HandleEvent(*msg.first, msg.second);
     }
     pumping_ = false;
 }
 
-void Dispatcher::HandleEvent(const std::string& eventId, const std::any& data) {
+void Dispatcher::HandleEvent(std::string_view eventId, const std::any& data) {
     auto it = m_EventListeners.find(eventId);
     if (it == m_EventListeners.end()) return;
     std::shared_ptr<NodeList> list = it->second; // stays alive even if the map changes
@@ -162,7 +164,7 @@ void Dispatcher::HandleEvent(const std::string& eventId, const std::any& data) {
             }
             node->handler(data);
         } catch (...) {
-            kestle::Log::error("QKEventDispatcher HandleEvent \"" + eventId + "\" error: " + currentExceptionText());
+            kestle::Log::error("QKEventDispatcher HandleEvent \"" + std::string(eventId) + "\" error: " + currentExceptionText());
         }
     }
     if (--list->walking == 0 && list->dirty) {

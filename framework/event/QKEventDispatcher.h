@@ -18,7 +18,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -55,8 +57,8 @@ public:
         // Marks, per message, the first registration of `listener` as removed.
         void RemoveEvent(IEventListener* listener);
         void RemoveCommonEvent();
-        void DispatchEvent(const std::string& eventId, std::any data = {});
-        void DispatchEventImm(const std::string& eventId, const std::any& data = {});
+        void DispatchEvent(std::string_view eventId, std::any data = {});
+        void DispatchEventImm(std::string_view eventId, const std::any& data = {});
         void Update();
 
         // Messages waiting for the next pump.
@@ -70,18 +72,26 @@ public:
             int walking = 0;    // deliveries of this message in progress (nesting)
             bool dirty = false; // holds stoped nodes to unlink
         };
-        using Posted = std::pair<std::string, std::any>;
+        // A posted message names its id by the one copy of that id kept in m_Names, so
+        // posting an id seen before allocates nothing.
+        using Posted = std::pair<const std::string*, std::any>;
+        // Lets the maps and the set below be searched with a string_view.
+        struct NameHash {
+            using is_transparent = void;
+            size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+        };
 
         void _RegisterEvent(const std::string& eventId, IEventListener* listener, IEventHander handler);
         void _RemoveEvent(IEventListener* listener);
-        void HandleEvent(const std::string& eventId, const std::any& data);
+        void HandleEvent(std::string_view eventId, const std::any& data);
         void SwitchEvents();
 
         mutable std::mutex m_LockObject;        // queues, when not isSync
         std::recursive_mutex m_ListenersLock;   // listener map, when not isSync
         GQueue<Posted> m_Events;
         GQueue<Posted> m_EventsMid;
-        std::unordered_map<std::string, std::shared_ptr<NodeList>> m_EventListeners;
+        std::unordered_set<std::string, NameHash, std::equal_to<>> m_Names; // under m_LockObject
+        std::unordered_map<std::string, std::shared_ptr<NodeList>, NameHash, std::equal_to<>> m_EventListeners;
         bool isSync;
         bool pumping_ = false;
     };
@@ -97,10 +107,10 @@ public:
     }
     static void RemoveEvent(IEventListener* listener) { dispatcher().RemoveEvent(listener); }
     static void RemoveCommonEvent() { dispatcher().RemoveCommonEvent(); }
-    static void DispatchEvent(const std::string& eventId, std::any data = {}) {
+    static void DispatchEvent(std::string_view eventId, std::any data = {}) {
         dispatcher().DispatchEvent(eventId, std::move(data));
     }
-    static void DispatchEventImm(const std::string& eventId, const std::any& data = {}) {
+    static void DispatchEventImm(std::string_view eventId, const std::any& data = {}) {
         dispatcher().DispatchEventImm(eventId, data);
     }
     // The pump: called once per frame by Main and by nothing else.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/event/BASE_MSG.h"
@@ -55,6 +56,32 @@ TEST_F(QKEventDispatcherTest, PostDuringPumpGoesToNextPumpImmDuringHandlerIsNest
     EXPECT_EQ(calls, (std::vector<std::string>{"outer-begin", "inner", "outer-end"}));
     QKEventDispatcher::Update();
     EXPECT_EQ(calls.back(), "later");
+}
+
+// A name is read for its own characters (a view into a longer text is not the longer
+// name) and a posted one is kept by the bus, so the caller's text may change or die
+// before the pump.
+TEST_F(QKEventDispatcherTest, NamesFromViewsAndTemporariesAreDeliveredByTheirOwnText) {
+    Listener a;
+    auto tagged = [this](std::string tag) {
+        return [this, tag](const std::any& d) { calls.push_back(tag + ":" + std::to_string(std::any_cast<int>(d))); };
+    };
+    QKEventDispatcher::RegisterEvent("AB_MSG", &a, tagged("AB_MSG"));
+    QKEventDispatcher::RegisterEvent("AB_MSGxyz", &a, tagged("AB_MSGxyz"));
+    const std::string longer = "AB_MSGxyz";
+    const std::string_view shorter = std::string_view(longer).substr(0, 6);
+
+    QKEventDispatcher::DispatchEvent(shorter, 1);
+    {
+        std::string temp = longer;
+        QKEventDispatcher::DispatchEvent(temp, 2);
+        temp = "overwritten before the pump";
+    }
+    QKEventDispatcher::DispatchEvent(shorter, 3); // a name posted before
+    QKEventDispatcher::DispatchEventImm(shorter, 4);
+    EXPECT_EQ(QKEventDispatcher::dispatcher().pendingCount(), 3);
+    QKEventDispatcher::Update();
+    EXPECT_EQ(calls, (std::vector<std::string>{"AB_MSG:4", "AB_MSG:1", "AB_MSGxyz:2", "AB_MSG:3"}));
 }
 
 TEST_F(QKEventDispatcherTest, RegistrationOrderAndDuplicatesAndNodesAddedDuringWalk) {
