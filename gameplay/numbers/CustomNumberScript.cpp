@@ -36,14 +36,19 @@ void CustomNumberScript::onCreated() {
 
 kestle::GameObject* CustomNumberScript::showRoot() const { return gameObject().findChild("showNumber"); }
 
-void CustomNumberScript::clearShown() {
-    auto* show = showRoot();
-    if (!show || show->childCount() == 0) return;
+kestle::GameObject& CustomNumberScript::spareRoot() {
     kestle::GameObject* spare = gameObject().findChild("spareNumber");
     if (!spare) {
         spare = kestle::GameObject::create("spareNumber", &gameObject());
         spare->setActive(false);
     }
+    return *spare;
+}
+
+void CustomNumberScript::clearShown() {
+    auto* show = showRoot();
+    if (!show || show->childCount() == 0) return;
+    kestle::GameObject* spare = &spareRoot();
     while (show->childCount() > 0) {
         kestle::GameObject* copy = show->child(show->childCount() - 1);
         const std::string& n = copy->name();
@@ -52,22 +57,26 @@ void CustomNumberScript::clearShown() {
             continue;
         }
         copy->setParent(spare, false);
-        spareGlyphs_[n[0]].emplace_back(copy);
+        spareGlyphs_[n[0]].parked.emplace_back(copy);
     }
 }
 
 kestle::GameObject* CustomNumberScript::takeGlyph(char ch, const kestle::GameObject& glyph, kestle::GameObject& show) {
-    auto it = spareGlyphs_.find(ch);
-    while (it != spareGlyphs_.end() && !it->second.empty()) {
-        kestle::GameObject* copy = it->second.back().get();
-        it->second.pop_back();
+    Spares& spares = spareGlyphs_[ch];
+    while (!spares.parked.empty()) {
+        kestle::GameObject* copy = spares.parked.back().get();
+        spares.parked.pop_back();
         if (!copy || copy->isDestroyed()) continue;
         copy->setParent(&show, false);
         setGlyphOrder(*copy, originNumberOrder);
         return copy;
     }
     kestle::GameObject* copy = kestle::instantiate(glyph, &show);
-    if (copy) copy->setName(std::string(1, ch));
+    if (!copy) return nullptr;
+    copy->setName(std::string(1, ch));
+    // Made with the copy, not at its first parking: the parking then allocates nothing.
+    spareRoot();
+    spares.parked.reserve(++spares.made);
     return copy;
 }
 

@@ -44,13 +44,21 @@ public:
 private:
     void clearShown();
     kestle::GameObject* showRoot() const;
+    // The inactive "spareNumber" child that parks unused copies, made when first asked for.
+    kestle::GameObject& spareRoot();
     // A drawn copy of `glyph` for `ch` under `show`: one parked by an earlier redraw, or
     // a new copy.
     kestle::GameObject* takeGlyph(char ch, const kestle::GameObject& glyph, kestle::GameObject& show);
 
     // Copies taken off the row by a redraw, kept (inactive, under "spareNumber") for the
-    // next rows, so a number that changes often does not copy its glyphs each time.
-    std::map<char, std::vector<kestle::Handle<kestle::GameObject>>> spareGlyphs_;
+    // next rows, so a number that changes often does not copy its glyphs each time. Each
+    // list has room for every copy of its character made so far, so parking them again
+    // allocates nothing.
+    struct Spares {
+        std::vector<kestle::Handle<kestle::GameObject>> parked;
+        size_t made = 0;
+    };
+    std::map<char, Spares> spareGlyphs_;
 };
 
 // Sets a glyph's sorting order and tint on whatever draws it.
